@@ -1,0 +1,83 @@
+#include "platform/host/application.h"
+
+#include <random>
+
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+#include "platform/scene/scenes.h"
+#include "platform/scene/timers.h"
+#include "platform/scene/tween.h"
+#include "platform/scene/world.h"
+
+namespace slipline {
+namespace {
+
+struct QuitRequest {
+    bool made = false;
+};
+
+std::uint64_t SeedFromSystem() {
+    std::random_device system;
+    return std::uint64_t{system()} << 32 | system();
+}
+
+}  // namespace
+
+Application::Application(HostSetup setup) {
+    MakeCurrent();
+    // Made first so that they go last: everything else may use them while it is destroyed.
+    Shared<LifetimePool>();
+    Shared<LogHistory>();
+    Shared<HostSetup>() = std::move(setup);
+    Random() = RandomStream(Host().seed ? *Host().seed : SeedFromSystem());
+}
+
+Application::~Application() {
+    Context* const previous = Context::HasCurrent() ? &Context::Current() : &context_;
+    MakeCurrent();
+    Scenes().CancelLoad();
+    Shared<World>().DestroyEverything();
+    Scenes().CancelLoad();
+    previous->MakeCurrent();
+}
+
+void Application::RunFrame(float elapsedSeconds, const std::function<void()>& draw) {
+    MakeCurrent();
+    World& world = Shared<World>();
+    RoutineScheduler& routines = Shared<RoutineScheduler>();
+    Shared<Clock>().BeginFrame(elapsedSeconds);
+
+    world.RunStarts();
+    RunPhysicsSteps();
+
+    world.Run(World::kFrame);
+    routines.Resume(ResumePoint::AfterFrameHooks);
+    Shared<TimerList>().Fire();
+    Shared<TweenList>().Advance();
+    world.Run(World::kLateFrame);
+
+    if (draw) draw();
+
+    routines.Resume(ResumePoint::EndOfFrame);
+    world.FinishFrame();
+    Scenes().Advance();
+}
+
+void Application::RunPhysicsSteps() {
+    Clock& clock = Shared<Clock>();
+    while (clock.BeginStep()) {
+        Shared<World>().Run(World::kPhysicsStep);
+        Shared<RoutineScheduler>().Resume(ResumePoint::AfterPhysicsStep);
+        clock.EndStep();
+    }
+}
+
+bool Application::WantsToQuit() { return context_.Get<QuitRequest>().made; }
+
+void Application::Quit() { Shared<QuitRequest>().made = true; }
+
+void Application::OpenUrl(const std::string& url) {
+    if (Host().openUrl) Host().openUrl(url);
+}
+
+}  // namespace slipline
