@@ -8,6 +8,7 @@
 #include "platform/scene/timers.h"
 #include "platform/scene/tween.h"
 #include "platform/scene/world.h"
+#include "platform/storage/pref_store.h"
 
 namespace slipline {
 namespace {
@@ -30,6 +31,7 @@ Application::Application(HostSetup setup) {
     Shared<LogHistory>();
     Shared<HostSetup>() = std::move(setup);
     Random() = RandomStream(Host().seed ? *Host().seed : SeedFromSystem());
+    if (!Host().dataDir.empty()) failure_ = Shared<PrefStore>().Open(Host().dataDir).value_or("");
 }
 
 Application::~Application() {
@@ -38,6 +40,7 @@ Application::~Application() {
     Scenes().CancelLoad();
     Shared<World>().DestroyEverything();
     Scenes().CancelLoad();
+    Shared<PrefStore>().FlushAndWait();
     previous->MakeCurrent();
 }
 
@@ -60,7 +63,12 @@ void Application::RunFrame(float elapsedSeconds, const std::function<void()>& dr
 
     routines.Resume(ResumePoint::EndOfFrame);
     world.FinishFrame();
-    Scenes().Advance();
+    PrefStore& prefs = Shared<PrefStore>();
+    if (Scenes().Advance()) {
+        prefs.Flush();
+    } else {
+        prefs.Tick(Time::RealNow());
+    }
 }
 
 void Application::RunPhysicsSteps() {
