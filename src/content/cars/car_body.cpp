@@ -19,7 +19,7 @@ constexpr int kRing = 2 * kHalfRing - 2;
 // Rows of the half ring that the panels and glass are told apart by.
 constexpr int kLastUnderside = 2;  ///< Bands up to this one are the dark floor.
 constexpr int kLowestDoorBand = 4;
-constexpr int kBelt = 11;          ///< The shoulder crease; above it lie the bonnet, the boot and the cabin.
+constexpr int kBelt = 11;  ///< The shoulder crease; above it lie the bonnet, the boot and the cabin.
 constexpr int kGlassBase = 12;
 constexpr int kRoofEdge = 16;
 constexpr int kLastRow = kHalfRing - 1;
@@ -115,7 +115,8 @@ BodyShell::BodyShell(const CarDesign& design) : design_(design) {
     for (const BodySection& section : design.body) {
         const float cabin = section.roof > 0 ? std::max(0.f, section.roof - section.deck) : 0.f;
         const float roofWidth = section.roofHalfWidth > 0 ? section.roofHalfWidth : 0.7f * section.halfWidth;
-        sections_.push_back({section.z, section.halfWidth, section.bottom, section.belt, section.deck, cabin, roofWidth});
+        sections_.push_back(
+            {section.z, section.halfWidth, section.bottom, section.belt, section.deck, cabin, roofWidth});
     }
     std::ranges::sort(sections_, {}, &Station::z);
     nose_ = sections_.back().z;
@@ -162,7 +163,7 @@ BodyShell::BodyShell(const CarDesign& design) : design_(design) {
                     p.x = std::min(p.x, wellX);
                     well = true;
                 }
-                if (std::abs(d - archRadius) < snap && d > 1e-3f) {
+                if (k > 3 && k < kBelt - 1 && std::abs(d - archRadius) < snap && d > 1e-3f) {
                     const Vec2 onArch = fromWheel * (archRadius / d);
                     p.z = wz + onArch.x;
                     p.y = design.wheelRadius + onArch.y;
@@ -228,8 +229,8 @@ BodyShell::BodyShell(const CarDesign& design) : design_(design) {
             const Vec3 center =
                 (shell_.positions[a] + shell_.positions[b] + shell_.positions[c] + shell_.positions[d]) / 4.f;
             const int band = std::min(RowOf(i), RowOf(next));
-            const int wells = inWell[j][RowOf(i)] + inWell[j + 1][RowOf(i)] + inWell[j][RowOf(next)] +
-                              inWell[j + 1][RowOf(next)];
+            const int wells =
+                inWell[j][RowOf(i)] + inWell[j + 1][RowOf(i)] + inWell[j][RowOf(next)] + inWell[j + 1][RowOf(next)];
             const Part part = partOf(band, center, wells > 0);
             const std::size_t slot = slotOf(band, center, wells);
             add(slot, part, a, b, d);

@@ -13,8 +13,18 @@ namespace slipline::content {
 class BodyShell {
 public:
     /// Which piece a triangle of the shell belongs to.
-    enum Part { kBody, kBonnet, kBoot, kFrontBumper, kRearBumper, kDoorLeft, kDoorRight, kRearDoorLeft,
-                kRearDoorRight, kPartCount };
+    enum Part {
+        kBody,
+        kBonnet,
+        kBoot,
+        kFrontBumper,
+        kRearBumper,
+        kDoorLeft,
+        kDoorRight,
+        kRearDoorLeft,
+        kRearDoorRight,
+        kPartCount
+    };
 
     /// The smooth outline at one station, eased between the design's sections.
     struct Station {

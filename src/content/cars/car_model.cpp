@@ -16,8 +16,7 @@ using shapes::Placement;
 constexpr float kLensProud = 0.006f;
 constexpr float kLensDepth = 0.06f;
 
-MaterialRef MakeMaterial(std::string name, Material::Shader shader, Color color, float smoothness,
-                         float emission = 0) {
+MaterialRef MakeMaterial(std::string name, Material::Shader shader, Color color, float smoothness, float emission = 0) {
     auto material = std::make_shared<Material>(shader, color, std::move(name));
     material->SetFloat(MaterialProperty::kSmoothness, smoothness);
     if (shader == Material::Shader::CarPaint) {
@@ -53,7 +52,9 @@ std::vector<MaterialRef> BodyMaterials(const CarDesign& design) {
 constexpr float kPair[] = {1, -1};
 constexpr float kMiddle[] = {0};
 /// Which sides of the car a fitting is placed on: 1 right, -1 left, 0 the centreline.
-std::span<const float> Sides(bool centred) { return centred ? std::span<const float>(kMiddle) : std::span<const float>(kPair); }
+std::span<const float> Sides(bool centred) {
+    return centred ? std::span<const float>(kMiddle) : std::span<const float>(kPair);
+}
 
 /// A mesh moved into body space.
 Mesh Placed(const Mesh& part, const Mat4& transform) {
@@ -76,18 +77,17 @@ public:
             for (const float side : Sides(lamp.centred)) {
                 const Vec2 center{lamp.center.x * side, lamp.center.y};
                 const auto [surface, normal] = shell_.SurfaceAlongZ(center, rear);
-                const Quat facing = LookRotation(normal, kUp) * AngleAxis(lamp.tilt * (side < 0 ? -1.f : 1.f) *
-                                                                              (rear ? -1.f : 1.f),
-                                                                          kForward);
+                const Quat facing = LookRotation(normal, kUp) *
+                                    AngleAxis(lamp.tilt * (side < 0 ? -1.f : 1.f) * (rear ? -1.f : 1.f), kForward);
                 const Vec3 at = surface + normal * kLensProud;
-                shell_.Attach(Placed(shapes::Lens(lamp.size, lamp.roundness, kLensDepth, slot, kTrim),
-                                     Placement(at, facing)),
-                              surface);
+                shell_.Attach(
+                    Placed(shapes::Lens(lamp.size, lamp.roundness, kLensDepth, slot, kTrim), Placement(at, facing)),
+                    surface);
                 if (kind == CarLampPoint::Kind::Head && slot == kTrim) continue;  // A grille gives no light.
                 const Vec3 beam = kind == CarLampPoint::Kind::Indicator ? normal : Vec3{0, 0, rear ? -1.f : 1.f};
                 const std::string side_name = side == 0 ? "" : side < 0 ? "Left" : "Right";
-                model_.lamps.push_back({std::string(name) + side_name + (i > 0 ? std::to_string(i + 1) : ""), kind,
-                                        at, beam, {}});
+                model_.lamps.push_back(
+                    {std::string(name) + side_name + (i > 0 ? std::to_string(i + 1) : ""), kind, at, beam, {}});
                 lampAnchors_.push_back(surface);
             }
         }
@@ -181,6 +181,11 @@ void CutPanels(const CarDesign& design, const BodyShell& shell, CarModel& model,
         return Vec3{side * 0.97f * s.halfWidth, (s.bottom + s.belt) / 2, z};
     };
     const float rearDoorHinge = lines.rearDoorSplit;
+    // A loosened bumper hangs from its left-hand end and drops at the other.
+    const auto bumperPivot = [&](float seam, float end) {
+        const float z = (seam + end) / 2;
+        return Vec3{-0.85f * shell.At(z).halfWidth, 0.8f * lines.bumperTop, z};
+    };
     struct Cut {
         BodyShell::Part part;
         const char* name;
@@ -190,12 +195,17 @@ void CutPanels(const CarDesign& design, const BodyShell& shell, CarModel& model,
         float openAngle;
     };
     const Cut cuts[] = {
-        {BodyShell::kBonnet, "Bonnet", Kind::Bonnet, {0, shell.TopAt(0, lines.bonnetRear), lines.bonnetRear}, kRight,
+        {BodyShell::kBonnet,
+         "Bonnet",
+         Kind::Bonnet,
+         {0, shell.TopAt(0, lines.bonnetRear), lines.bonnetRear},
+         kRight,
          -55},
         {BodyShell::kBoot, "Boot", Kind::Boot, {0, shell.TopAt(0, lines.bootFront), lines.bootFront}, kRight, 65},
-        {BodyShell::kFrontBumper, "BumperFront", Kind::FrontBumper, {0, lines.bumperTop, lines.frontBumper}, kRight,
-         25},
-        {BodyShell::kRearBumper, "BumperRear", Kind::RearBumper, {0, lines.bumperTop, lines.rearBumper}, kRight, -25},
+        {BodyShell::kFrontBumper, "BumperFront", Kind::FrontBumper, bumperPivot(lines.frontBumper, shell.Nose()),
+         kForward, -20},
+        {BodyShell::kRearBumper, "BumperRear", Kind::RearBumper, bumperPivot(lines.rearBumper, shell.Tail()), kForward,
+         -20},
         {BodyShell::kDoorLeft, "DoorLeft", Kind::Door, doorPivot(lines.doorFront, -1), kUp, 65},
         {BodyShell::kDoorRight, "DoorRight", Kind::Door, doorPivot(lines.doorFront, 1), kUp, -65},
         {BodyShell::kRearDoorLeft, "DoorRearLeft", Kind::Door, doorPivot(rearDoorHinge, -1), kUp, 65},
@@ -233,7 +243,7 @@ Mesh WheelMesh(const CarDesign& design) {
     Append(wheel, shapes::Lathe(tyre, 40, kTyre));
     // The rim: a barrel seen through the spokes, and a lip round the face.
     const Vec2 barrel[] = {{0.42f * w, 0.97f * rim}, {-0.36f * w, 0.97f * rim}, {-0.44f * w, 0.9f * rim},
-                           {-0.46f * w, 1.0f * rim}, {-0.4f * w, 1.03f * rim}, {-0.3f * w, 1.03f * rim}};
+                           {-0.46f * w, 1.0f * rim}, {-0.4f * w, 1.03f * rim},  {-0.3f * w, 1.03f * rim}};
     Append(wheel, shapes::Lathe(barrel, 40, kRim));
     const Vec2 hub[] = {{-0.43f * w, 0}, {-0.43f * w, 0.2f * rim}, {-0.34f * w, 0.24f * rim}, {-0.2f * w, 0.24f * rim}};
     Append(wheel, shapes::Lathe(hub, 20, kRim));
@@ -284,19 +294,23 @@ Cabin BuildCabin(const CarDesign& design, const BodyShell& shell, float header) 
     const float dashTop = dashAt.belt + 0.03f;
     Append(cabin.shell, Box({width, 0.22f, 0.4f}, kCabinShell), Placement({0, dashTop - 0.11f, dashZ}));
     Append(cabin.shell, Box({width, 0.03f, 2.2f}, kCabinShell), Placement({0, floor, header - 0.9f}));
-    // Two bucket seats, reclined a little.
+    // Two bucket seats, reclined a little, their headrests clear of the roof.
     const float seatZ = header - 0.75f;
+    const float headroom = shell.At(seatZ - 0.4f).Roof() - 0.08f;
+    const float back = std::min(0.62f, headroom - 0.18f - (floor + 0.25f));
     for (const float x : {driverX, -driverX}) {
         Append(cabin.shell, Box({0.48f, 0.12f, 0.5f}, kSeat), Placement({x, floor + 0.2f, seatZ}));
-        Append(cabin.shell, Box({0.48f, 0.62f, 0.12f}, kSeat),
-               Placement({x, floor + 0.55f, seatZ - 0.3f}, AngleAxis(-14, kRight)));
-        Append(cabin.shell, Box({0.26f, 0.16f, 0.1f}, kSeat),
-               Placement({x, floor + 0.95f, seatZ - 0.4f}, AngleAxis(-14, kRight)));
+        Append(cabin.shell, Box({0.48f, back, 0.12f}, kSeat),
+               Placement({x, floor + 0.25f + back / 2, seatZ - 0.3f}, AngleAxis(-14, kRight)));
+        Append(cabin.shell, Box({0.26f, 0.14f, 0.1f}, kSeat),
+               Placement({x, headroom - 0.08f, seatZ - 0.4f}, AngleAxis(-14, kRight)));
     }
     if (design.rearSeats) {
+        const float rearRoom = shell.At(seatZ - 1.15f).Roof() - 0.1f;
+        const float bench = std::min(0.55f, rearRoom - (floor + 0.27f));
         Append(cabin.shell, Box({width - 0.1f, 0.14f, 0.45f}, kSeat), Placement({0, floor + 0.2f, seatZ - 0.85f}));
-        Append(cabin.shell, Box({width - 0.1f, 0.55f, 0.12f}, kSeat),
-               Placement({0, floor + 0.5f, seatZ - 1.12f}, AngleAxis(-18, kRight)));
+        Append(cabin.shell, Box({width - 0.1f, bench, 0.12f}, kSeat),
+               Placement({0, floor + 0.27f + bench / 2, seatZ - 1.12f}, AngleAxis(-18, kRight)));
     }
     // The dials, in the dashboard's face before the driver.
     for (const float dx : {-0.075f, 0.075f}) {
@@ -361,7 +375,10 @@ CarModel BuildCarModel(const CarDesign& design) {
             model.wheels.push_back({std::string("Wheel") + (front ? "Front" : "Rear") + (left ? "Left" : "Right"),
                                     {(left ? -1.f : 1.f) * design.track / 2, design.wheelRadius,
                                      (front ? 1.f : -1.f) * design.wheelbase / 2},
-                                    front, left, front, driven});
+                                    front,
+                                    left,
+                                    front,
+                                    driven});
         }
     }
     model.wheel = std::make_shared<Mesh>(WheelMesh(design));

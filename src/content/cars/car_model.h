@@ -36,9 +36,9 @@ struct CarPanel {
     std::string name;  ///< Object name: "Bonnet", "Boot", "DoorLeft", "DoorRearRight", "BumperFront"...
     Kind kind;
     MeshRef mesh;
-    Vec3 pivot;           ///< m, body space: the hinge point, and the panel object's position.
-    Vec3 axis;            ///< Body space, unit: the hinge line.
-    float openAngle;      ///< Degrees about `axis` (AngleAxis) that open the panel fully.
+    Vec3 pivot;       ///< m, body space: the hinge point, and the panel object's position.
+    Vec3 axis;        ///< Body space, unit: the hinge line.
+    float openAngle;  ///< Degrees about `axis` (AngleAxis) that open the panel fully.
 };
 
 /// One road wheel. Its models are built for the left side; a right-hand wheel is drawn mirrored in x.
@@ -57,8 +57,8 @@ struct CarLampPoint {
 
     std::string name;  ///< "HeadLampLeft", "TailLampRight"...
     Kind kind;
-    Vec3 position;     ///< m, body space, on the lens.
-    Vec3 direction;    ///< Unit, where the lens faces.
+    Vec3 position;      ///< m, body space, on the lens.
+    Vec3 direction;     ///< Unit, where the lens faces.
     std::string panel;  ///< The panel it sits on, or empty for the body itself.
 };
 
@@ -81,7 +81,7 @@ struct CarModel {
     std::vector<CarWheel> wheels;  ///< Front left, front right, rear left, rear right.
     MeshRef wheel;                 ///< Tyre, rim with spokes and disc, centred, axle along x, face towards -x.
     std::vector<MaterialRef> wheelMaterials;
-    MeshRef caliper;               ///< In the wheel's space; stays put while the wheel spins.
+    MeshRef caliper;  ///< In the wheel's space; stays put while the wheel spins.
     MaterialRef caliperMaterial;
     float wheelRadius;
     float wheelWidth;
@@ -94,8 +94,8 @@ struct CarModel {
 
     std::vector<CarLampPoint> lamps;
     std::vector<CarMount> mounts;  ///< Cameras and exhaust tips.
-    float chaseHeight;    ///< m above the ground that the chase camera looks at.
-    float chaseDistance;  ///< m behind the car that the chase camera keeps.
+    float chaseHeight;             ///< m above the ground that the chase camera looks at.
+    float chaseDistance;           ///< m behind the car that the chase camera keeps.
 };
 
 /// Builds the meshes and materials of a design. Every call makes new meshes; the same design gives the same model.

@@ -49,8 +49,8 @@ Mesh Box(Vec3 size, std::size_t slot) {
     Mesh mesh;
     const Vec3 half = size / 2.f;
     // Each face from its normal and two edges whose cross product is that normal.
-    const Vec3 faces[6][3] = {{kRight, kUp, kForward},    {-kRight, kForward, kUp}, {kUp, kForward, kRight},
-                              {-kUp, kRight, kForward},   {kForward, kRight, kUp},  {-kForward, kUp, kRight}};
+    const Vec3 faces[6][3] = {{kRight, kUp, kForward},  {-kRight, kForward, kUp}, {kUp, kForward, kRight},
+                              {-kUp, kRight, kForward}, {kForward, kRight, kUp},  {-kForward, kUp, kRight}};
     for (const auto& [normal, u, v] : faces) {
         const Vec3 c = normal * half, du = u * half, dv = v * half;
         const std::uint32_t a = AddVertex(mesh, c - du - dv, normal), b = AddVertex(mesh, c + du - dv, normal),
