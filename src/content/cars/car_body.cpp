@@ -11,13 +11,13 @@ namespace slipline::content {
 namespace {
 
 // The loft: rings from the nose back to the tail, each a closed loop of points round the section.
-constexpr int kRings = 64;
+constexpr int kRings = 60;
 /// Points on one side of a ring, from the middle of the underside up to the middle of the roof.
 constexpr int kHalfRing = 22;
 constexpr int kRing = 2 * kHalfRing - 2;
 
 // Rows of the half ring that the panels and glass are told apart by.
-constexpr int kLastUnderside = 2;  ///< Bands up to this one are the dark floor.
+constexpr int kLastUnderside = 3;  ///< Bands up to this one are the dark floor and sills.
 constexpr int kLowestDoorBand = 4;
 constexpr int kBelt = 11;  ///< The shoulder crease; above it lie the bonnet, the boot and the cabin.
 constexpr int kGlassBase = 12;
@@ -30,7 +30,7 @@ constexpr float kRoofCrown = 0.045f;
 constexpr float kNoseBulge = 0.035f;
 constexpr float kTailBulge = 0.025f;
 /// m between the tyre and the arch's edge, and between the tyre's inner face and the wheel well's wall.
-constexpr float kArchGap = 0.045f;
+constexpr float kArchGap = 0.03f;
 constexpr float kWellGap = 0.03f;
 /// m from the arch's edge over which a flared arch blends back into the side.
 constexpr float kFlareReach = 0.2f;
@@ -192,12 +192,7 @@ BodyShell::BodyShell(const CarDesign& design) : design_(design) {
         triangleParts_[slot].push_back(part);
     };
 
-    const auto door = [&](float x, float z) {
-        if (z >= design.panels.doorFront || z <= design.panels.doorRear) return kBody;
-        const bool rearDoor = design.panels.rearDoorSplit != 0 && z < design.panels.rearDoorSplit;
-        if (x < 0) return rearDoor ? kRearDoorLeft : kDoorLeft;
-        return rearDoor ? kRearDoorRight : kDoorRight;
-    };
+    const auto door = [&](float x, float z) { return DoorAt(x, z); };
     const auto partOf = [&](int band, Vec3 p, bool nearWell) {
         if (band >= kBelt) {
             if (p.z > design.panels.bonnetRear) return kBonnet;
@@ -270,6 +265,29 @@ BodyShell::BodyShell(const CarDesign& design) : design_(design) {
         }
     }
 
+    // A crisp shoulder: the sides and the top meet at the belt without sharing normals there.
+    std::vector<std::uint32_t> upper(shell_.positions.size(), UINT32_MAX);
+    for (int j = 0; j < kRings; ++j) {
+        for (const int i : {kBelt, kRing - kBelt}) {
+            upper[vertex(j, i)] = static_cast<std::uint32_t>(shell_.positions.size());
+            shell_.positions.push_back(shell_.positions[vertex(j, i)]);
+        }
+    }
+    for (std::size_t slot = 0; slot < shell_.subMeshes.size(); ++slot) {
+        auto& list = shell_.subMeshes[slot];
+        for (std::size_t t = 0; t < list.size() / 3; ++t) {
+            std::uint32_t* const corners = &list[3 * t];
+            bool above = false;
+            for (int c = 0; c < 3; ++c) {
+                const std::uint32_t v = corners[c];
+                above |= v < kRings * kRing && RowOf(static_cast<int>(v % kRing)) > kBelt;
+            }
+            if (!above) continue;
+            for (int c = 0; c < 3; ++c) {
+                if (upper[corners[c]] != UINT32_MAX) corners[c] = upper[corners[c]];
+            }
+        }
+    }
     shell_.RecalculateNormals();
     shell_.Changed();
 }
@@ -322,11 +340,7 @@ std::pair<Vec3, Vec3> BodyShell::SurfaceAlongZ(Vec2 xy, bool rear) const {
         }
     }
     const Vec3 point{xy, z};
-    std::size_t nearest = 0;
-    for (std::size_t i = 1; i < shell_.positions.size(); ++i) {
-        if (LengthSquared(shell_.positions[i] - point) < LengthSquared(shell_.positions[nearest] - point)) nearest = i;
-    }
-    return {point, shell_.normals.empty() ? Vec3{0, 0, rear ? -1.f : 1.f} : shell_.normals[nearest]};
+    return {point, NormalNear(point)};
 }
 
 BodyShell::Part BodyShell::PartAt(Vec3 point) const {
@@ -339,7 +353,42 @@ BodyShell::Part BodyShell::PartAt(Vec3 point) const {
     }
     if (point.y < design_.panels.bumperTop && point.z > design_.panels.frontBumper) return kFrontBumper;
     if (point.y < design_.panels.bumperTop && point.z < design_.panels.rearBumper) return kRearBumper;
-    return kBody;
+    return point.y > s.bottom + 0.1f ? DoorAt(point.x, point.z) : kBody;
+}
+
+bool BodyShell::NearArch(Vec2 zy, float margin) const {
+    for (const float wheelZ : {design_.wheelbase / 2, -design_.wheelbase / 2}) {
+        if (Distance(zy, {wheelZ, design_.wheelRadius}) < design_.wheelRadius + kArchGap + margin) return true;
+    }
+    return false;
+}
+
+BodyShell::Part BodyShell::DoorAt(float x, float z) const {
+    if (z >= design_.panels.doorFront || z <= design_.panels.doorRear) return kBody;
+    const bool rearDoor = design_.panels.rearDoorSplit != 0 && z < design_.panels.rearDoorSplit;
+    if (x < 0) return rearDoor ? kRearDoorLeft : kDoorLeft;
+    return rearDoor ? kRearDoorRight : kDoorRight;
+}
+
+std::pair<Vec3, Vec3> BodyShell::SurfaceAlongX(Vec2 zy, float side) const {
+    const auto ring = HalfRing(At(zy.x));
+    for (int k = 4; k <= kBelt; ++k) {
+        if (zy.y < ring[k - 1].y || zy.y > ring[k].y) continue;
+        const Vec2 along = ring[k] - ring[k - 1];
+        const float x = Lerp(ring[k - 1].x, ring[k].x, InverseLerp(ring[k - 1].y, ring[k].y, zy.y));
+        // Across the section's outline, out of the side; the side hardly leans along the car.
+        const Vec2 out = Normalized(Vec2{along.y, -along.x});
+        return {{side * x, zy.y, zy.x}, {side * out.x, out.y, 0}};
+    }
+    return {{side * ring[kBelt].x, ring[kBelt].y, zy.x}, {side, 0, 0}};
+}
+
+Vec3 BodyShell::NormalNear(Vec3 point) const {
+    std::size_t nearest = 0;
+    for (std::size_t i = 1; i < shell_.positions.size(); ++i) {
+        if (LengthSquared(shell_.positions[i] - point) < LengthSquared(shell_.positions[nearest] - point)) nearest = i;
+    }
+    return shell_.normals[nearest];
 }
 
 void BodyShell::Attach(const Mesh& part, Vec3 anchor) {

@@ -48,6 +48,10 @@ public:
     /// The point of the nose (or of the tail, when `rear`) that is seen along z at (x, y), with the outward normal
     /// there.
     std::pair<Vec3, Vec3> SurfaceAlongZ(Vec2 xy, bool rear) const;
+    /// The point of the side (right when `side` is 1, left when -1) at (z, y) below the belt, with its normal.
+    std::pair<Vec3, Vec3> SurfaceAlongX(Vec2 zy, float side) const;
+    /// Whether (z, y) on the side lies within `margin` of a wheel arch's edge, or inside it.
+    bool NearArch(Vec2 zy, float margin) const;
     /// Height of the top at (x, z).
     float TopAt(float x, float z) const;
 
@@ -55,6 +59,9 @@ public:
     float Tail() const { return tail_; }
 
 private:
+    Part DoorAt(float x, float z) const;
+    Vec3 NormalNear(Vec3 point) const;
+
     const CarDesign& design_;
     float nose_, tail_;
     std::vector<Station> sections_;  ///< Tail first, so that z rises.

@@ -15,6 +15,7 @@ using shapes::Placement;
 /// m that a lens stands proud of the body, and how far its sides reach back into it.
 constexpr float kLensProud = 0.006f;
 constexpr float kLensDepth = 0.06f;
+constexpr float kBezel = 0.024f;
 
 MaterialRef MakeMaterial(std::string name, Material::Shader shader, Color color, float smoothness, float emission = 0) {
     auto material = std::make_shared<Material>(shader, color, std::move(name));
@@ -83,7 +84,11 @@ public:
                 shell_.Attach(
                     Placed(shapes::Lens(lamp.size, lamp.roundness, kLensDepth, slot, kTrim), Placement(at, facing)),
                     surface);
-                if (kind == CarLampPoint::Kind::Head && slot == kTrim) continue;  // A grille gives no light.
+                if (slot == kTrim) continue;  // A grille gives no light.
+                // A dark bezel frames the lens.
+                shell_.Attach(Placed(shapes::Lens(lamp.size + Vec2{kBezel}, lamp.roundness, kLensDepth, kTrim, kTrim),
+                                     Placement(surface + normal * (kLensProud / 2), facing)),
+                              surface);
                 const Vec3 beam = kind == CarLampPoint::Kind::Indicator ? normal : Vec3{0, 0, rear ? -1.f : 1.f};
                 const std::string side_name = side == 0 ? "" : side < 0 ? "Left" : "Right";
                 model_.lamps.push_back(
@@ -107,7 +112,7 @@ public:
                 for (const float side : Sides(grille.centred)) {
                     const Vec2 center{bar.center.x * side, bar.center.y};
                     const auto [surface, normal] = shell_.SurfaceAlongZ(center, false);
-                    shell_.Attach(Placed(shapes::Lens(bar.size, bar.roundness, 0.02f, kChrome, kChrome),
+                    shell_.Attach(Placed(shapes::Lens(bar.size, bar.roundness, 0.02f, kChrome, kChrome, 8),
                                          Placement(surface + normal * (kLensProud + 0.008f), LookRotation(normal))),
                                   surface);
                 }
@@ -135,6 +140,38 @@ public:
         }
     }
 
+    /// The seams round the doors' leading and trailing edges, and their handles.
+    void DoorDetails() {
+        const PanelLines& lines = design_.panels;
+        std::vector<float> seams{lines.doorFront, lines.doorRear};
+        std::vector<float> handles{lines.doorRear + 0.16f};
+        if (lines.rearDoorSplit != 0) {
+            seams.push_back(lines.rearDoorSplit);
+            handles.push_back(lines.rearDoorSplit + 0.16f);
+        }
+        for (const float side : kPair) {
+            for (const float z : seams) {
+                const BodyShell::Station s = shell_.At(z);
+                // Short pieces, so that the line follows the side's curve.
+                for (float y = s.bottom + 0.12f; y < s.belt - 0.04f; y += 0.06f) {
+                    if (shell_.NearArch({z, y + 0.03f}, 0.04f)) continue;
+                    const auto [surface, normal] = shell_.SurfaceAlongX({z, y + 0.03f}, side);
+                    const Vec3 inward{0, 0, z == lines.doorRear ? -0.012f : 0.012f};
+                    shell_.Attach(Placed(shapes::Lens({0.008f, 0.064f}, 8, 0.02f, kTrim, kTrim, 4),
+                                         Placement(surface + normal * 0.002f, LookRotation(normal))),
+                                  surface + inward + Vec3{0, 0, z == lines.doorFront ? 0.03f : -0.03f});
+                }
+            }
+            for (const float z : handles) {
+                const BodyShell::Station s = shell_.At(z);
+                const auto [surface, normal] = shell_.SurfaceAlongX({z, s.belt - 0.08f}, side);
+                shell_.Attach(Placed(shapes::Lens({0.12f, 0.025f}, 6, 0.03f, kTrim, kTrim, 8),
+                                     Placement(surface + normal * 0.006f, LookRotation(normal))),
+                              surface);
+            }
+        }
+    }
+
     void Exhausts() {
         for (const Exhaust& pipe : design_.exhausts) {
             for (const float side : Sides(pipe.center.x == 0)) {
@@ -144,8 +181,8 @@ public:
                 const Vec2 outer[] = {{-0.15f, r}, {0.04f, r}, {0.045f, 0.92f * r}, {0.045f, 0.8f * r}};
                 const Vec2 inner[] = {{0.045f, 0.8f * r}, {-0.02f, 0.78f * r}, {-0.02f, 0}};
                 Mesh tip;
-                Append(tip, shapes::Lathe(outer, 16, kChrome));
-                Append(tip, shapes::Lathe(inner, 16, kTrim));
+                Append(tip, shapes::Lathe(outer, 12, kChrome));
+                Append(tip, shapes::Lathe(inner, 12, kTrim));
                 tip.Changed();
                 const Vec3 at{center, surface.z};
                 shell_.Attach(Placed(tip, Placement(at, FromToRotation(kRight, -kForward))), at + Vec3{0, 0, 0.05f});
@@ -293,7 +330,10 @@ Cabin BuildCabin(const CarDesign& design, const BodyShell& shell, float header) 
     const float dashZ = header + 0.1f;
     const float dashTop = dashAt.belt + 0.03f;
     Append(cabin.shell, Box({width, 0.22f, 0.4f}, kCabinShell), Placement({0, dashTop - 0.11f, dashZ}));
-    Append(cabin.shell, Box({width, 0.03f, 2.2f}, kCabinShell), Placement({0, floor, header - 0.9f}));
+    // The floor runs from the dashboard back to just inside the tail.
+    const float floorRear = shell.Tail() + 0.4f;
+    Append(cabin.shell, Box({width, 0.03f, dashZ - floorRear}, kCabinShell),
+           Placement({0, floor, (dashZ + floorRear) / 2}));
     // Two bucket seats, reclined a little, their headrests clear of the roof.
     const float seatZ = header - 0.75f;
     const float headroom = shell.At(seatZ - 0.4f).Roof() - 0.08f;
@@ -306,11 +346,13 @@ Cabin BuildCabin(const CarDesign& design, const BodyShell& shell, float header) 
                Placement({x, headroom - 0.08f, seatZ - 0.4f}, AngleAxis(-14, kRight)));
     }
     if (design.rearSeats) {
-        const float rearRoom = shell.At(seatZ - 1.15f).Roof() - 0.1f;
+        // As far back as the front seats allow, but with the bench's back inside the tail.
+        const float benchZ = std::max(seatZ - 0.85f, shell.Tail() + 0.75f);
+        const float rearRoom = shell.At(benchZ - 0.3f).Roof() - 0.1f;
         const float bench = std::min(0.55f, rearRoom - (floor + 0.27f));
-        Append(cabin.shell, Box({width - 0.1f, 0.14f, 0.45f}, kSeat), Placement({0, floor + 0.2f, seatZ - 0.85f}));
+        Append(cabin.shell, Box({width - 0.1f, 0.14f, 0.45f}, kSeat), Placement({0, floor + 0.2f, benchZ}));
         Append(cabin.shell, Box({width - 0.1f, bench, 0.12f}, kSeat),
-               Placement({0, floor + 0.27f + bench / 2, seatZ - 1.12f}, AngleAxis(-18, kRight)));
+               Placement({0, floor + 0.27f + bench / 2, benchZ - 0.27f}, AngleAxis(-18, kRight)));
     }
     // The dials, in the dashboard's face before the driver.
     for (const float dx : {-0.075f, 0.075f}) {
@@ -359,6 +401,7 @@ CarModel BuildCarModel(const CarDesign& design) {
     fittings.Grilles();
     fittings.Mirrors();
     fittings.Exhausts();
+    fittings.DoorDetails();
 
     std::vector<std::pair<BodyShell::Part, std::string>> panelNames;
     CutPanels(design, shell, model, panelNames);

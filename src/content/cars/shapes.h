@@ -30,6 +30,6 @@ Mesh Lathe(std::span<const Vec2> profile, int segments, std::size_t slot = 0);
 
 /// A lens: a rounded rectangle (|x/w|^p + |y/h|^p = 1 with p = roundness) facing +z, its face at z = 0 and its sides
 /// running back to z = -depth so that it sinks into a curved surface without a gap.
-Mesh Lens(Vec2 size, float roundness, float depth, std::size_t faceSlot, std::size_t sideSlot, int points = 20);
+Mesh Lens(Vec2 size, float roundness, float depth, std::size_t faceSlot, std::size_t sideSlot, int points = 16);
 
 }  // namespace slipline::content::shapes

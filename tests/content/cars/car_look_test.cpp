@@ -83,12 +83,20 @@ INSTANTIATE_TEST_SUITE_P(Garage, CarLook, testing::Range<std::size_t>(0, PlayerC
 
 TEST_P(CarLook, ShowsItsPaintFromEverySide) {
     const Vec3 paint = design.paint.ToHsv();
-    for (const View& view : kViews) {
+    // Asked for, the four views are also saved side by side on one sheet.
+    const char* const folder = std::getenv("SLIPLINE_SHOT_DIR");
+    Texture sheet("Sheet", kSize * 2);
+    for (std::size_t v = 0; v < std::size(kViews); ++v) {
+        const View& view = kViews[v];
         const Texture frame = Draw(view);
         ASSERT_EQ(Shared<Renderer>().Failure(), "");
-        if (const char* folder = std::getenv("SLIPLINE_SHOT_DIR")) {
+        if (folder) {
             const auto file = std::filesystem::path(folder) / (std::string(design.name) + "-" + view.name + ".png");
             EXPECT_EQ(WritePng(file.string(), frame), "");
+            const IVec2 corner{kSize.x * int(v % 2), kSize.y * int(v / 2)};
+            for (int y = 0; y < kSize.y; ++y) {
+                for (int x = 0; x < kSize.x; ++x) sheet.SetPixel(corner.x + x, corner.y + y, frame.GetPixel(x, y));
+            }
         }
         // Enough of the picture is the car's own saturated colour, so it reads as a painted car and not a silhouette.
         int painted = 0;
@@ -100,6 +108,9 @@ TEST_P(CarLook, ShowsItsPaintFromEverySide) {
             }
         }
         EXPECT_GT(painted, kSize.x * kSize.y / 25) << view.name;
+    }
+    if (folder) {
+        EXPECT_EQ(WritePng((std::filesystem::path(folder) / (std::string(design.name) + ".png")).string(), sheet), "");
     }
 }
 
