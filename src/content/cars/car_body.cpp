@@ -67,9 +67,9 @@ std::array<Vec2, kHalfRing> HalfRing(const BodyShell::Station& s) {
     // The bonnet or boot: crowned (or dished, between raised wings) from the belt to the centreline.
     const auto deck = [&](float x) { return s.deck + (s.belt - s.deck) * Square(x / beltX); };
     // The roof has its own gentle crown; with no cabin it lies flat on the deck.
-    const float standing = SmoothStep(0, 1, s.cabin / 0.12f);
+    const float standing = SmoothStep(0, 1, s.Cabin() / 0.12f);
     const auto roof = [&](float x) {
-        return LerpUnclamped(deck(x) + s.cabin, s.Roof() - kRoofCrown * Square(x / std::max(roofX, 0.01f)), standing);
+        return LerpUnclamped(deck(x) + s.Cabin(), s.roof - kRoofCrown * Square(x / std::max(roofX, 0.01f)), standing);
     };
     std::array<Vec2, kHalfRing> ring{{
         {0, b},
@@ -113,10 +113,10 @@ bool Inside(const std::array<Vec2, kHalfRing>& ring, Vec2 p) {
 
 BodyShell::BodyShell(const CarDesign& design) : design_(design) {
     for (const BodySection& section : design.body) {
-        const float cabin = section.roof > 0 ? std::max(0.f, section.roof - section.deck) : 0.f;
+        const float roof = section.roof > 0 ? std::max(section.roof, section.deck) : section.deck;
         const float roofWidth = section.roofHalfWidth > 0 ? section.roofHalfWidth : 0.7f * section.halfWidth;
         sections_.push_back(
-            {section.z, section.halfWidth, section.bottom, section.belt, section.deck, cabin, roofWidth});
+            {section.z, section.halfWidth, section.bottom, section.belt, section.deck, roof, roofWidth});
     }
     std::ranges::sort(sections_, {}, &Station::z);
     nose_ = sections_.back().z;
@@ -125,13 +125,13 @@ BodyShell::BodyShell(const CarDesign& design) : design_(design) {
     // Where the glass lies along the car: from the foot of the windscreen to the foot of the rear window.
     float cowl = nose_, header = nose_, roofRear = tail_, rearBase = tail_;
     for (std::size_t i = sections_.size(); i-- > 0;) {
-        if (sections_[i].cabin <= 0) continue;
+        if (sections_[i].Cabin() <= 0) continue;
         header = sections_[i].z;
         cowl = i + 1 < sections_.size() ? sections_[i + 1].z : nose_;
         break;
     }
     for (std::size_t i = 0; i < sections_.size(); ++i) {
-        if (sections_[i].cabin <= 0) continue;
+        if (sections_[i].Cabin() <= 0) continue;
         roofRear = sections_[i].z;
         rearBase = i > 0 ? sections_[i - 1].z : tail_;
         break;
@@ -208,7 +208,7 @@ BodyShell::BodyShell(const CarDesign& design) : design_(design) {
         if (band <= kLastUnderside || wellCorners >= 3) return kTrim;
         if (band >= kGlassBase && band < kRoofEdge) {
             const bool pillar = design.bPillar != 0 && std::abs(p.z - design.bPillar) < kPillarHalfWidth;
-            if (At(p.z).cabin > kLowestWindow && p.z > design.sideWindowRear && !pillar) return kGlass;
+            if (At(p.z).Cabin() > kLowestWindow && p.z > design.sideWindowRear && !pillar) return kGlass;
         }
         if (band > kRoofEdge) {
             if (p.z < cowl && p.z > header) return kGlass;
@@ -306,7 +306,7 @@ BodyShell::Station BodyShell::At(float z) const {
             ease(&Station::bottom),
             ease(&Station::belt),
             ease(&Station::deck),
-            ease(&Station::cabin),
+            ease(&Station::roof),
             ease(&Station::roofHalfWidth)};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,11 @@ public:
 
     /// The smooth outline at one station, eased between the design's sections.
     struct Station {
-        float z, halfWidth, bottom, belt, deck, cabin, roofHalfWidth;
-        float Roof() const { return deck + cabin; }
+        float z, halfWidth, bottom, belt, deck;
+        float roof;  ///< m; the deck's height where there is no cabin.
+        float roofHalfWidth;
+        /// m that the cabin stands above the deck.
+        float Cabin() const { return std::max(0.f, roof - deck); }
     };
 
     explicit BodyShell(const CarDesign& design);

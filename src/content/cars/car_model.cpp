@@ -336,7 +336,7 @@ Cabin BuildCabin(const CarDesign& design, const BodyShell& shell, float header) 
            Placement({0, floor, (dashZ + floorRear) / 2}));
     // Two bucket seats, reclined a little, their headrests clear of the roof.
     const float seatZ = header - 0.75f;
-    const float headroom = shell.At(seatZ - 0.4f).Roof() - 0.08f;
+    const float headroom = shell.At(seatZ - 0.4f).roof - 0.08f;
     const float back = std::min(0.62f, headroom - 0.18f - (floor + 0.25f));
     for (const float x : {driverX, -driverX}) {
         Append(cabin.shell, Box({0.48f, 0.12f, 0.5f}, kSeat), Placement({x, floor + 0.2f, seatZ}));
@@ -348,7 +348,7 @@ Cabin BuildCabin(const CarDesign& design, const BodyShell& shell, float header) 
     if (design.rearSeats) {
         // As far back as the front seats allow, but with the bench's back inside the tail.
         const float benchZ = std::max(seatZ - 0.85f, shell.Tail() + 0.75f);
-        const float rearRoom = shell.At(benchZ - 0.3f).Roof() - 0.1f;
+        const float rearRoom = shell.At(benchZ - 0.3f).roof - 0.1f;
         const float bench = std::min(0.55f, rearRoom - (floor + 0.27f));
         Append(cabin.shell, Box({width - 0.1f, 0.14f, 0.45f}, kSeat), Placement({0, floor + 0.2f, benchZ}));
         Append(cabin.shell, Box({width - 0.1f, bench, 0.12f}, kSeat),
@@ -381,7 +381,7 @@ Cabin BuildCabin(const CarDesign& design, const BodyShell& shell, float header) 
     cabin.steeringWheel.Changed();
     cabin.pivot = {driverX, dashTop - 0.02f, dashZ - 0.45f};
     cabin.rotation = LookRotation(Vec3{0, 0.5f, -1}, kUp);
-    const float eyeY = std::min(floor + 0.95f, shell.At(seatZ).Roof() - 0.12f);
+    const float eyeY = std::min(floor + 0.95f, shell.At(seatZ).roof - 0.12f);
     cabin.eye = {driverX, eyeY, seatZ - 0.1f};
     return cabin;
 }

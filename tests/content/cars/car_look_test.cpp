@@ -116,3 +116,61 @@ TEST_P(CarLook, ShowsItsPaintFromEverySide) {
 
 }  // namespace
 }  // namespace slipline::content
+
+namespace slipline::content {
+namespace {
+
+/// Each car alone, seen square from its side through an orthographic camera against a plain backdrop.
+class Outlines : public testing::Test {
+protected:
+    static constexpr IVec2 kOutlineSize{240, 100};
+    static constexpr Color kBackdrop{1, 0, 1, 1};
+
+    /// Which pixels the car covers.
+    std::vector<bool> Outline(const CarDesign& design) {
+        TestApp app;
+        app.SetScreenSize(kOutlineSize);
+        const CarModel model = BuildCarModel(design);
+        Template("Car", [&](Object& car) { PlaceCarModel(model, car); }).Instantiate();
+        Object& eye = Object::Create("Camera", {{-10, 1.1f, 0}, Yaw(90)});
+        Camera& camera = eye.Add<Camera>();
+        camera.projection = Camera::Projection::Orthographic;
+        camera.orthographicSize = 1.2f;
+        camera.clear = Camera::Clear::Color;
+        camera.background = kBackdrop;
+        app.MakeCurrent();
+        context.MakeCurrent();
+        Shared<Renderer>().Draw(kOutlineSize);
+        const Texture frame = context.ReadPixels();
+        std::vector<bool> covered;
+        for (int y = 0; y < kOutlineSize.y; ++y) {
+            for (int x = 0; x < kOutlineSize.x; ++x) {
+                const Color c = frame.GetPixel(x, y);
+                covered.push_back(std::abs(c.r - 1) + c.g + std::abs(c.b - 1) > 0.15f);
+            }
+        }
+        return covered;
+    }
+
+    OffscreenContext context{kOutlineSize};
+};
+
+TEST_F(Outlines, TellEveryCarApartFromEveryOther) {
+    if (!context) GTEST_SKIP() << context.Failure();
+    std::vector<std::vector<bool>> outlines;
+    for (const CarDesign& design : PlayerCars()) outlines.push_back(Outline(design));
+    for (std::size_t a = 0; a < outlines.size(); ++a) {
+        for (std::size_t b = a + 1; b < outlines.size(); ++b) {
+            int both = 0, either = 0;
+            for (std::size_t i = 0; i < outlines[a].size(); ++i) {
+                both += outlines[a][i] && outlines[b][i];
+                either += outlines[a][i] || outlines[b][i];
+            }
+            const float overlap = static_cast<float>(both) / static_cast<float>(std::max(either, 1));
+            EXPECT_LT(overlap, 0.9f) << PlayerCars()[a].name << " and " << PlayerCars()[b].name << " look alike";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace slipline::content
