@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "content/builders/mesh_builders.h"
 #include "content/cars/car_model.h"
-#include "content/cars/shapes.h"
 
 namespace slipline::content {
 namespace {
@@ -188,7 +188,7 @@ BodyShell::BodyShell(const CarDesign& design) : design_(design) {
     triangleParts_.resize(kCarSlotCount);
     shell_.subMeshes.resize(kCarSlotCount);
     const auto add = [&](std::size_t slot, Part part, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-        shapes::AddTriangle(shell_, slot, a, b, c);
+        shell_.SubMesh(slot).insert(shell_.SubMesh(slot).end(), {a, b, c});
         triangleParts_[slot].push_back(part);
     };
 
@@ -288,6 +288,9 @@ BodyShell::BodyShell(const CarDesign& design) : design_(design) {
             }
         }
     }
+    // Seen from the side, a metre a unit: where a livery or a decal goes.
+    for (const Vec3& p : shell_.positions) shell_.uvs.push_back({nose_ - p.z, p.y});
+    shell_.colors.assign(shell_.positions.size(), kWhite);
     shell_.RecalculateNormals();
     shell_.Changed();
 }
@@ -393,7 +396,7 @@ Vec3 BodyShell::NormalNear(Vec3 point) const {
 
 void BodyShell::Attach(const Mesh& part, Vec3 anchor) {
     const Part piece = PartAt(anchor);
-    shapes::Append(shell_, part);
+    MergeInto(shell_, part);
     for (std::size_t slot = 0; slot < shell_.subMeshes.size(); ++slot) {
         if (triangleParts_.size() <= slot) triangleParts_.resize(slot + 1);
         triangleParts_[slot].resize(shell_.subMeshes[slot].size() / 3, piece);
@@ -412,7 +415,11 @@ Mesh BodyShell::Piece(Part part, Vec3 pivot) const {
             for (int corner = 0; corner < 3; ++corner) {
                 const std::uint32_t old = list[3 * t + corner];
                 if (remap[old] == UINT32_MAX) {
-                    remap[old] = shapes::AddVertex(piece, shell_.positions[old] - pivot, shell_.normals[old]);
+                    remap[old] = static_cast<std::uint32_t>(piece.positions.size());
+                    piece.positions.push_back(shell_.positions[old] - pivot);
+                    piece.normals.push_back(shell_.normals[old]);
+                    piece.uvs.push_back(shell_.uvs[old]);
+                    piece.colors.push_back(shell_.colors[old]);
                 }
                 piece.SubMesh(slot).push_back(remap[old]);
             }
