@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "platform/audio/audio.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/scene/scenes.h"
@@ -58,6 +59,8 @@ void Application::RunFrame(float elapsedSeconds, const std::function<void()>& dr
     Shared<TimerList>().Fire();
     Shared<TweenList>().Advance();
     world.Run(World::kLateFrame);
+    // Sources hear their objects where the frame leaves them, just before they are drawn there.
+    Audio::Update();
 
     if (draw) draw();
 
