@@ -4,6 +4,7 @@
 
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/input/input_system.h"
 #include "platform/scene/scenes.h"
 #include "platform/scene/timers.h"
 #include "platform/scene/tween.h"
@@ -50,6 +51,7 @@ void Application::RunFrame(float elapsedSeconds, const std::function<void()>& dr
     RoutineScheduler& routines = Shared<RoutineScheduler>();
     Shared<Clock>().BeginFrame(elapsedSeconds);
 
+    Input().Update();
     world.RunStarts();
     RunPhysicsSteps();
 
