@@ -279,7 +279,8 @@ void InputAction::Update(InputDevices& devices) {
 
 void InputAction::UpdateButton(const Reading& reading, int bindingIndex) {
     const bool held = reading.magnitude >= pressPoint;
-    if (std::exchange(justEnabled_, false) && held) waitingForRelease_ = true;
+    // Down already, and not just now: it went down before the action was enabled.
+    if (std::exchange(justEnabled_, false) && held && !reading.pressed) waitingForRelease_ = true;
     if (waitingForRelease_) {
         waitingForRelease_ = held;
         return;
