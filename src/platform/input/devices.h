@@ -119,7 +119,7 @@ private:
     struct Controls {
         std::vector<std::string> names;              ///< As written in a path.
         std::unordered_map<std::string, int> byKey;  ///< By MatchKey of the name.
-        std::vector<Live> live;                      ///< Unused for gamepads, which keep theirs per pad.
+        std::vector<Live> live;                      ///< For gamepads: all pads at once, made afresh each frame.
         std::vector<ControlState> frame;
         std::vector<std::uint8_t> consumed;  ///< Reads as up until released.
         int Add(std::string name);
