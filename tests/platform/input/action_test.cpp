@@ -1,5 +1,6 @@
 #include "input_fixture.h"
 #include "platform/input/control_path.h"
+#include "platform/scene/resources.h"
 
 namespace slipline {
 namespace {
@@ -193,6 +194,20 @@ TEST(InputProcessors, InvertScaleAndDeadZone) {
     EXPECT_EQ(InputProcessor::DeadZone(0.2f).Apply(Vec2{0.1f, 0.1f}), Vec2(0, 0));
 }
 
+TEST_F(InputTest, APadThatGoesAwayLetsGoOfItsActions) {
+    Watch(Action("Handbrake"));
+    Devices().ConnectGamepad(3);
+    Devices().SetGamepadControl(3, "buttonSouth", 1);
+    Devices().SetGamepadControl(3, "rightTrigger", 1);
+    app.RunFrames();
+    EXPECT_THAT(TakeJournal(), ElementsAre("Handbrake started", "Handbrake performed"));
+
+    Devices().DisconnectGamepad(3);
+    app.RunFrames();
+    EXPECT_THAT(TakeJournal(), ElementsAre("Handbrake canceled"));
+    EXPECT_EQ(Action("Throttle").ReadFloat(), 0);
+}
+
 TEST_F(InputTest, AStickInsideItsDeadZoneStartsNothing) {
     Watch(Action("Steer"));
     Devices().ConnectGamepad(0);
@@ -251,6 +266,19 @@ TEST_F(InputTest, ActionsAreFoundByPositionAndName) {
     EXPECT_EQ(asset.FindAction("Camera/Look"), asset.FindAction("Look"));
     EXPECT_EQ(asset.FindAction("Driving/Look"), nullptr);
     EXPECT_EQ(asset.FindMap("Replay"), nullptr);
+
+    // The game's maps are an asset, built once by a registered function.
+    Resources::Register("Controls", [] {
+        InputActionAsset built;
+        BuildActions(built);
+        return built;
+    });
+    InputActionAsset* const loaded = Resources::Load<InputActionAsset>("Controls");
+    ASSERT_NE(loaded, nullptr);
+    loaded->Enable();
+    Devices().SetKey("B", true);
+    app.RunFrames();
+    EXPECT_TRUE(loaded->Map(1).Action(1).IsPressed());
 }
 
 }  // namespace
