@@ -5,6 +5,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/input/input_system.h"
 #include "platform/scene/scenes.h"
 #include "platform/scene/timers.h"
 #include "platform/scene/tween.h"
@@ -51,6 +52,7 @@ void Application::RunFrame(float elapsedSeconds, const std::function<void()>& dr
     RoutineScheduler& routines = Shared<RoutineScheduler>();
     Shared<Clock>().BeginFrame(elapsedSeconds);
 
+    Input().Update();
     world.RunStarts();
     RunPhysicsSteps();
 
