@@ -133,6 +133,7 @@ struct BodySlot {
     std::uint32_t writtenVersion = 0;
     int depth = 0;
     Pose previous, current;  ///< Object poses of the last two steps, for drawing between them.
+    float sweepRadius = 0;   ///< Of the sphere that a continuous body sweeps; 0 for a discrete one.
     std::optional<Vec3> targetPosition;
     std::optional<Quat> targetRotation;
     // Before the solver ran, for the contacts' relative velocity.
@@ -203,6 +204,7 @@ struct PhysicsWorld::Impl {
     // Step
     void Damp(float dt);
     void RunWheels(float dt);
+    void SweepFastBodies();
     void CollectContacts();
     void WriteBack();
 
@@ -655,6 +657,15 @@ void PhysicsWorld::Impl::ApplySettings(BodySlot& body) {
         if (rigid.getActivationState() == DISABLE_DEACTIVATION) rigid.forceActivationState(ACTIVE_TAG);
     }
     rigid.updateInertiaTensor();
+    // Bullet sweeps only convex bodies, so a continuous body's sweep is ours: a sphere inside its shape, whenever a
+    // step moves it more than half its thinnest size.
+    body.sweepRadius = 0;
+    if (component.collisionDetection == Rigidbody::Detection::Continuous && !body.children.empty()) {
+        btVector3 low, high;
+        body.compound->getAabb(btTransform::getIdentity(), low, high);
+        const btVector3 size = high - low;
+        body.sweepRadius = 0.4f * size[size.minAxis()];
+    }
     const auto locked = [&](int bit) { return (component.constraints >> bit & 1) ? 0.f : 1.f; };
     rigid.setLinearFactor(btVector3(locked(0), locked(1), locked(2)));
     rigid.setAngularFactor(btVector3(locked(3), locked(4), locked(5)));
@@ -812,6 +823,26 @@ void PhysicsWorld::Impl::RunWheels(float dt) {
         }
         WheelCollider::StepAll(*wheelGroups[begin].first, wheelBatch, dt);
         begin = end;
+    }
+}
+
+void PhysicsWorld::Impl::SweepFastBodies() {
+    for (BodySlot* body : bodyOrder) {
+        if (body->kinematic || body->sweepRadius <= 0 || !body->rigid->isActive()) continue;
+        btTransform transform = body->rigid->getWorldTransform();
+        const Vec3 travel = ToVec(transform.getOrigin()) - body->centerBefore;
+        const float length = Length(travel);
+        if (length < 1.25f * body->sweepRadius) continue;
+        const Object& object = body->body->object;
+        const std::optional<RaycastHit> hit =
+            self.SphereCast(body->centerBefore, body->sweepRadius, travel / length, length,
+                            {.hitTriggers = false, .ignoreWithin = &object, .castingLayer = object.Layer()});
+        if (!hit) continue;
+        // Held where it meets what it would have passed through; the next step's contact stops it.
+        transform.setOrigin(Bt(body->centerBefore + travel / length * hit->distance));
+        body->rigid->setWorldTransform(transform);
+        body->rigid->setInterpolationWorldTransform(transform);
+        world.updateSingleAabb(body->rigid.get());
     }
 }
 
@@ -1177,6 +1208,7 @@ void PhysicsWorld::Simulate() {
         body->centerBefore = ToVec(body->rigid->getCenterOfMassPosition());
     }
     impl.world.stepSimulation(dt, 0, dt);
+    impl.SweepFastBodies();
     impl.CollectContacts();
     impl.WriteBack();
     // Triggers that ride on bodies follow them, so that casts until the next step see them in place.

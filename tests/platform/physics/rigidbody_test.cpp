@@ -99,5 +99,51 @@ TEST(Rigidbody, DrawsInterpolatedPosesAndStepsFromTrueOnes) {
     for (std::size_t i = 1; i < stepped.size(); ++i) EXPECT_NEAR(stepped[i] - stepped[i - 1], 0.02f, 1e-4f) << i;
 }
 
+TEST(Rigidbody, ContinuousBodiesDontTunnel) {
+    for (const auto detection : {Rigidbody::Detection::Discrete, Rigidbody::Detection::Continuous}) {
+        const bool continuous = detection == Rigidbody::Detection::Continuous;
+        SCOPED_TRACE(continuous ? "continuous" : "discrete");
+        TestApp app;
+        Physics::SetGravity(kZero);
+        StaticBox("Wall", {0, 0, 5}, {10, 10, 0.1f});
+        Rigidbody& bullet = MovingBox("Bullet", {}, {0.2f, 0.2f, 0.2f}, 0.1f);
+        bullet.collisionDetection = detection;
+        bullet.SetVelocity({0, 0, 150});
+        app.Run(0.2f);
+        EXPECT_EQ(bullet.object.Position().z < 5, continuous);
+    }
+}
+
+// Unadjusted, contacts at the seams between a mesh's triangles throw a ball that rolls over them up by metres a
+// second; a contact that lapses for a step still drops it by one step of gravity.
+TEST(Rigidbody, SlidesOverMeshSeamsWithoutBumps) {
+    TestApp app;
+    auto mesh = std::make_shared<CollisionMesh>();
+    constexpr int kCells = 40;
+    for (int z = 0; z <= kCells; ++z) {
+        for (int x = 0; x <= kCells; ++x) mesh->vertices.push_back({x - kCells / 2.f, 0, z - 5.f});
+    }
+    for (int z = 0; z < kCells; ++z) {
+        for (int x = 0; x < kCells; ++x) {
+            const std::uint32_t corner = z * (kCells + 1) + x, above = corner + kCells + 1;
+            mesh->indices.insert(mesh->indices.end(), {corner, above, corner + 1, corner + 1, above, above + 1});
+        }
+    }
+    Object::Create("Ground").Add<MeshCollider>().mesh = mesh;
+    auto ice = std::make_shared<PhysicsMaterial>(PhysicsMaterial{.dynamicFriction = 0, .staticFriction = 0});
+    Object& ball = Object::Create("Ball", {{0, 0.5f, 0}});
+    Rigidbody& body = ball.Add<Rigidbody>();
+    body.SetMass(10);
+    ball.Add<SphereCollider>().material = ice;
+    body.SetVelocity({0.3f, 0, 12});
+    float bump = 0;
+    for (int frame = 0; frame < 100; ++frame) {
+        app.RunFrames();
+        bump = std::max(bump, std::abs(body.Velocity().y));
+    }
+    EXPECT_GT(ball.Position().z, 15);
+    EXPECT_LT(bump, 0.5f);
+}
+
 }  // namespace
 }  // namespace slipline::physics_test
