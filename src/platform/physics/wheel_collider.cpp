@@ -219,6 +219,8 @@ void WheelCollider::StepAll(Rigidbody& body, std::span<WheelCollider* const> whe
     }
 
     // Tyres: spin, slips and the limits of grip.
+    std::size_t grounded = 0;
+    for (const WheelWork& w : work) grounded += w.hit ? 1 : 0;
     for (WheelWork& w : work) {
         WheelCollider& wheel = *w.wheel;
         const float radius = std::max(wheel.radius, 1e-3f);
@@ -233,24 +235,30 @@ void WheelCollider::StepAll(Rigidbody& body, std::span<WheelCollider* const> whe
             const Vec3 patch = pointVelocity(w.hit->point) - w.groundVelocity;
             alongGround = Dot(patch, ahead);
             acrossGround = Dot(patch, side);
+            w.forward.Set(dynamics, w.hit->point, ahead);
         }
+        // The wheel's spin and its share of the body's speed move together through the sub-steps: the tyre's force
+        // turns the one and pushes the other.
+        const float bodyShare = w.forward.mass > 0 ? w.forward.mass / static_cast<float>(grounded) : 0;
+        const float yield = radius * radius / inertia + (bodyShare > 0 ? 1 / bodyShare : 0);
 
         const int substeps =
             std::abs(alongGround) < wheel.substepThreshold_ ? wheel.substepsBelow_ : wheel.substepsAbove_;
         const float h = dt / substeps;
         const float brake = std::max(wheel.brakeTorque, 0.f) * h / inertia;
-        float pushed = 0;
+        float pushed = 0, ground = alongGround;
         for (int step = 0; step < substeps; ++step) {
             wheel.spin_ += (wheel.motorTorque - wheel.wheelDampingRate * wheel.spin_) * h / inertia;
             if (w.hit) {
-                const float sliding = wheel.spin_ * radius - alongGround;
+                const float sliding = wheel.spin_ * radius - ground;
                 const float slip =
-                    sliding / std::max({std::abs(wheel.spin_ * radius), std::abs(alongGround), kSlipFloorSpeed});
-                // The tyre's force, but no more than brings the tyre's surface to the ground's speed on its own.
-                const float most = std::abs(sliding) * inertia / (radius * radius * h);
-                const float force = std::min(w.load * CurveValue(wheel.forwardFriction, std::abs(slip)), most) *
-                                    Sign(sliding) * (sliding == 0 ? 0.f : 1.f);
+                    sliding / std::max({std::abs(wheel.spin_ * radius), std::abs(ground), kSlipFloorSpeed});
+                // The tyre's force, but no more than brings the tyre's surface to the ground's speed.
+                const float most = std::abs(sliding) / (yield * h);
+                const float force =
+                    std::copysign(std::min(w.load * CurveValue(wheel.forwardFriction, std::abs(slip)), most), sliding);
                 wheel.spin_ -= force * radius * h / inertia;
+                if (bodyShare > 0) ground += force * h / bodyShare;
                 pushed += force * h;
             }
             wheel.spin_ = std::abs(wheel.spin_) <= brake ? 0 : wheel.spin_ - Sign(wheel.spin_) * brake;
@@ -287,7 +295,6 @@ void WheelCollider::StepAll(Rigidbody& body, std::span<WheelCollider* const> whe
         }
 
         const Vec3 centre = w.top - w.up * wheel.travel_;
-        w.forward.Set(dynamics, w.hit->point, ahead);
         w.forward.target = surface + Dot(w.groundVelocity, ahead);
         w.forward.low = -forwardLimit;
         w.forward.high = forwardLimit;
@@ -308,8 +315,6 @@ void WheelCollider::StepAll(Rigidbody& body, std::span<WheelCollider* const> whe
 
     if (dynamics.inverseMass <= 0) return;
     // Every row of a sweep answers the same velocities, and each takes its share of the answer: no wheel goes first.
-    std::size_t grounded = 0;
-    for (const WheelWork& w : work) grounded += w.forward.active ? 1 : 0;
     const float share = 1.f / static_cast<float>(std::max<std::size_t>(grounded, 1));
     for (int sweep = 0; sweep < kSolverSweeps; ++sweep) {
         const Vec3 seenVelocity = velocity, seenSpin = spin;
