@@ -8,6 +8,7 @@
 #include "platform/scene/timers.h"
 #include "platform/scene/tween.h"
 #include "platform/scene/world.h"
+#include "platform/ui/pointers.h"
 
 namespace slipline {
 namespace {
@@ -47,6 +48,7 @@ void Application::RunFrame(float elapsedSeconds, const std::function<void()>& dr
     RoutineScheduler& routines = Shared<RoutineScheduler>();
     Shared<Clock>().BeginFrame(elapsedSeconds);
 
+    ProcessPointerEvents();
     world.RunStarts();
     RunPhysicsSteps();
 
