@@ -6,6 +6,7 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 
 namespace slipline {
 namespace {
@@ -64,15 +65,9 @@ void Dropdown::Open() {
     blocker.Add<DropdownBlocker>().owner = *this;
     blocker_ = blocker;
 
-    const Rect mine = own->CanvasRect();
-    const float height = rowHeight * static_cast<float>(std::min<int>(visibleRows, std::max<int>(1, options.size())));
     Object& list = listPanel ? listPanel.Instantiate(top) : top.AddChild("DropdownList");
     list.name = "DropdownList";
     RectTransform& place = list.GetOrAdd<RectTransform>();
-    // Below the dropdown where there is room, otherwise above it.
-    const bool below = mine.min.y - kListGap - height >= 0;
-    place.Place({0, 0}, {mine.min.x, below ? mine.min.y - kListGap : mine.max.y + kListGap}, {mine.Size().x, height},
-                {0, below ? 1.f : 0.f});
     list_ = list;
 
     ScrollRect* const scroll = list.GetInChildren<ScrollRect>();
@@ -82,7 +77,7 @@ void Dropdown::Open() {
         item.name = "Option" + std::to_string(i);
         if (LayoutElement* const element = item.Get<LayoutElement>()) element->preferredSize.y = rowHeight;
         if (Text* const label = item.GetInChildren<Text>()) label->text = options[i];
-        if (Selectable* const selectable = item.Get<Selectable>()) selectable->interactable = true;
+        if (Toggle* const mark = item.GetInChildren<Toggle>()) mark->SetIsOnWithoutNotify(i == value_);
         if (Button* const button = item.GetInChildren<Button>()) {
             button->onClick.Subscribe(item.Life(), [this, i] {
                 SetValue(i);
@@ -90,6 +85,17 @@ void Dropdown::Open() {
             });
         }
     }
+
+    // As tall as its rows, up to visibleRows of them, with whatever padding and spacing the panel's list adds.
+    const int count = static_cast<int>(options.size());
+    const LayoutGroup* const group = rows.Get<LayoutGroup>();
+    const float extra = group ? group->PreferredSize().y - rowHeight * static_cast<float>(count) : 0;
+    const float height = rowHeight * static_cast<float>(std::clamp(count, 1, std::max(1, visibleRows))) + extra;
+    const Rect mine = own->CanvasRect();
+    // Below the dropdown where there is room, otherwise above it.
+    const bool below = mine.min.y - kListGap - height >= 0;
+    place.Place({0, 0}, {mine.min.x, below ? mine.min.y - kListGap : mine.max.y + kListGap}, {mine.Size().x, height},
+                {0, below ? 1.f : 0.f});
     SolveLayoutAround(rows);
 }
 

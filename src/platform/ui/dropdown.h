@@ -20,7 +20,8 @@ public:
     /// Builds the open list's panel; its root is placed below the dropdown, as wide as it. The rows go below the
     /// panel's first ScrollRect content, or else straight below the panel.
     Template listPanel;
-    /// Builds one row: it needs a Button, and a Text somewhere below it for the option.
+    /// Builds one row: it needs a Button, and a Text somewhere below it for the option. A Toggle below it is lit on
+    /// the chosen option's row, quietly.
     Template row;
     float rowHeight = 96;  ///< Canvas units.
     int visibleRows = 5;

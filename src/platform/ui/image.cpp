@@ -18,12 +18,12 @@ void Image::Paint(UiPainter& painter, const Rect& rect) const {
 
 void Image::PaintSliced(UiPainter& painter, const Rect& rect, Color tint) const {
     const Vec2 textureSize = texture ? Vec2(texture->Size()) : Vec2(1, 1);
-    // Borders shrink evenly when the rectangle is too small to hold both.
+    // Borders shrink, all by one factor so that round corners stay round, when the rectangle can't hold them.
     Vec4 edge = border * borderScale;
     const Vec2 size = rect.Size();
     const float shrinkX = edge.x + edge.z > size.x ? size.x / (edge.x + edge.z) : 1;
     const float shrinkY = edge.y + edge.w > size.y ? size.y / (edge.y + edge.w) : 1;
-    edge *= Vec4(shrinkX, shrinkY, shrinkX, shrinkY);
+    edge *= std::min(shrinkX, shrinkY);
 
     const std::array<float, 4> xs{rect.min.x, rect.min.x + edge.x, rect.max.x - edge.z, rect.max.x};
     const std::array<float, 4> ys{rect.min.y, rect.min.y + edge.y, rect.max.y - edge.w, rect.max.y};

@@ -25,8 +25,10 @@ void Slider::OnDrag(const PointerEvent& event) { FollowPointer(event.position); 
 
 void Slider::FollowPointer(Vec2 pixel) {
     if (!IsInteractable()) return;
-    const RectFrame frame = FrameOf(object);
-    const Vec2 local = ScreenToLocal(object, pixel);
+    const Object* track = handleRect ? handleRect->object.Parent() : fillRect ? fillRect->object.Parent() : nullptr;
+    if (!track) track = &object;
+    const RectFrame frame = FrameOf(*track);
+    const Vec2 local = ScreenToLocal(*track, pixel);
     const Vec2 share = (local - frame.rect.min) / glm::max(frame.rect.Size(), Vec2(1e-3f));
     switch (direction) {
         case Direction::LeftToRight: SetNormalizedValue(share.x); break;

@@ -6,7 +6,9 @@ namespace slipline {
 
 class RectTransform;
 
-/// A value between two ends that a press or a drag along its track sets.
+/// A value between two ends that a press or a drag along its track sets. The track is the parent of the handle, or
+/// else of the fill, or else the slider's own rectangle; the slider's rectangle is where it takes presses, and may be
+/// taller than the track so that a thumb finds it.
 class Slider : public Selectable, public DragHandler {
 public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };

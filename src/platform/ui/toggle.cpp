@@ -27,7 +27,7 @@ void Toggle::Set(bool on, bool notify) {
 }
 
 void Toggle::ShowState() {
-    if (checkmark) checkmark->SetEnabled(isOn_);
+    if (checkmark) checkmark->SetActive(isOn_);
 }
 
 void Toggle::SetGroup(ToggleGroup* newGroup) {

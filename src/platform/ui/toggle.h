@@ -17,7 +17,7 @@ class Toggle : public Selectable, public PointerClickHandler {
 public:
     Event<bool> onValueChanged;
     Ref<ToggleGroup> group;  ///< Set it while building, or through SetGroup.
-    Ref<Graphic> checkmark;  ///< Shown while on.
+    Ref<Object> checkmark;   ///< Active while on, and inactive while off.
 
     bool IsOn() const { return isOn_; }
     void SetIsOn(bool on) { Set(on, true); }
