@@ -2,12 +2,15 @@
 
 #include <random>
 
+#include "platform/audio/audio.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/input/input_system.h"
 #include "platform/scene/scenes.h"
 #include "platform/scene/timers.h"
 #include "platform/scene/tween.h"
 #include "platform/scene/world.h"
+#include "platform/storage/pref_store.h"
 #include "platform/ui/pointers.h"
 
 namespace slipline {
@@ -31,6 +34,7 @@ Application::Application(HostSetup setup) {
     Shared<LogHistory>();
     Shared<HostSetup>() = std::move(setup);
     Random() = RandomStream(Host().seed ? *Host().seed : SeedFromSystem());
+    if (!Host().dataDir.empty()) failure_ = Shared<PrefStore>().Open(Host().dataDir).value_or("");
 }
 
 Application::~Application() {
@@ -39,6 +43,7 @@ Application::~Application() {
     Scenes().CancelLoad();
     Shared<World>().DestroyEverything();
     Scenes().CancelLoad();
+    Shared<PrefStore>().FlushAndWait();
     previous->MakeCurrent();
 }
 
@@ -48,6 +53,7 @@ void Application::RunFrame(float elapsedSeconds, const std::function<void()>& dr
     RoutineScheduler& routines = Shared<RoutineScheduler>();
     Shared<Clock>().BeginFrame(elapsedSeconds);
 
+    Input().Update();
     ProcessPointerEvents();
     world.RunStarts();
     RunPhysicsSteps();
@@ -57,12 +63,19 @@ void Application::RunFrame(float elapsedSeconds, const std::function<void()>& dr
     Shared<TimerList>().Fire();
     Shared<TweenList>().Advance();
     world.Run(World::kLateFrame);
+    // Sources hear their objects where the frame leaves them, just before they are drawn there.
+    Audio::Update();
 
     if (draw) draw();
 
     routines.Resume(ResumePoint::EndOfFrame);
     world.FinishFrame();
-    Scenes().Advance();
+    PrefStore& prefs = Shared<PrefStore>();
+    if (Scenes().Advance()) {
+        prefs.Flush();
+    } else {
+        prefs.Tick(Time::RealNow());
+    }
 }
 
 void Application::RunPhysicsSteps() {

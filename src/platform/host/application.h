@@ -18,6 +18,9 @@ public:
 
     void MakeCurrent() { context_.MakeCurrent(); }
 
+    /// Why this application can't run, such as a data folder that can't be written; empty when it can.
+    const std::string& Failure() const { return failure_; }
+
     /// One whole frame. `draw` is called when the scene is ready to be drawn.
     void RunFrame(float elapsedSeconds, const std::function<void()>& draw = {});
 
@@ -34,6 +37,7 @@ private:
     void RunPhysicsSteps();
 
     Context context_;
+    std::string failure_;
 };
 
 }  // namespace slipline
