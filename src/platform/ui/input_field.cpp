@@ -4,6 +4,7 @@
 
 #include "platform/core/text.h"
 #include "platform/core/time.h"
+#include "platform/input/devices.h"
 #include "platform/scene/object.h"
 #include "platform/ui/painter.h"
 
@@ -28,11 +29,14 @@ void InputField::Focus() {
     if (!IsActiveAndEnabled() || !IsInteractable() || IsFocused()) return;
     Typing().Unfocus();
     Typing().focused_ = *this;
+    // The keys now type, and no longer drive.
+    Devices().SetTextEntry(true);
 }
 
 void InputField::Unfocus() {
     if (!IsFocused()) return;
     Typing().focused_ = nullptr;
+    Devices().SetTextEntry(false);
     onEndEdit.Raise(text_);
 }
 

@@ -46,8 +46,8 @@ private:
     std::string text_;
 };
 
-/// Typing, as the host hands it over: it goes to the focused field, if there is one. While one has focus, the keys
-/// belong to it and not to the car. Reach it through Typing().
+/// Typing, as the host hands it over: it goes to the focused field, if there is one. While one has focus, the input
+/// devices hear of it, so that the keys type and don't drive the car. Reach it through Typing().
 class TextEntry {
 public:
     /// UTF-8, as a keyboard or an input method produces it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/setup.h"
+#include "platform/input/devices.h"
 #include "platform/scene/object.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/query.h"
@@ -84,7 +85,11 @@ PointerEvent PointerInput::EventOf(const State& state, Vec2 delta) const {
 void PointerInput::Process() {
     SolveAllLayouts();
     processing_.swap(queue_);
+    // Without focus every pointer is let go, and none goes down until it comes back.
+    const bool focused = Devices().HasFocus();
+    if (!focused && DownCount() > 0) processing_.insert(processing_.begin(), {Kind::Cancel, 0, {}});
     for (const Queued& queued : processing_) {
+        if (!focused && queued.kind == Kind::Down) continue;
         if (queued.kind == Kind::Cancel) {
             for (State& state : states_) {
                 Release(state, state.position, true);

@@ -22,7 +22,7 @@ public:
     void Down(int pointer, Vec2 pixel);
     void Move(int pointer, Vec2 pixel);
     void Up(int pointer, Vec2 pixel);
-    /// Every pointer lets go without a click, as when the window loses focus.
+    /// Every pointer lets go without a click. Losing the input focus does the same by itself.
     void CancelAll();
 
     /// Carries out what was queued. The application calls this at its point of the frame.

@@ -1,5 +1,6 @@
 #include "platform/ui/input_field.h"
 
+#include "platform/input/devices.h"
 #include "ui_fixture.h"
 
 namespace slipline {
@@ -63,10 +64,12 @@ TEST_F(InputFields, TakeTypingOnlyWhileFocusedAndEndTheEditOnAPressElsewhere) {
 
     Tap({300, 50});
     EXPECT_TRUE(field.IsFocused());
+    EXPECT_TRUE(Devices().TextEntry()) << "the keys type and don't drive";
     Typing().Type("Ece");
     Typing().Replace("Deniz");
     Tap({1000, 800});
     EXPECT_FALSE(Typing().IsTyping());
+    EXPECT_FALSE(Devices().TextEntry());
     EXPECT_THAT(heard, ElementsAre("changed Ece", "changed Deniz", "ended Deniz"));
 }
 

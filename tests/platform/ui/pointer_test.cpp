@@ -1,3 +1,4 @@
+#include "platform/input/devices.h"
 #include "platform/ui/query.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
@@ -156,11 +157,16 @@ TEST_F(PointerEvents, LosingFocusReleasesEveryPointerWithoutAClick) {
     Button& button = NotingButton(Box("Button", {0, 0}, {200, 200}), "button");
     Down({100, 100}, 3);
     app.RunFrames();
-    Pointers().CancelAll();
+    Devices().SetFocus(false);
     Up({100, 100}, 3);
     app.RunFrames();
     EXPECT_FALSE(button.IsPressed());
-    EXPECT_THAT(TakeHeard(), IsEmpty());
+    Tap({100, 100});
+    EXPECT_THAT(TakeHeard(), IsEmpty()) << "nothing goes down until the focus is back";
+
+    Devices().SetFocus(true);
+    Tap({100, 100});
+    EXPECT_THAT(TakeHeard(), ElementsAre("button onClick"));
 }
 
 TEST_F(PointerEvents, HitTheTopmostCanvasAndSkipGroupsThatLetThemThrough) {
