@@ -11,6 +11,9 @@
 namespace slipline {
 namespace {
 
+/// Canvas units between the last character and the caret.
+constexpr float kCaretGap = 2;
+
 /// Without line breaks or other control characters, which a one-line field can't show.
 std::string Printable(std::string_view text) {
     std::string kept;
@@ -117,7 +120,8 @@ void Caret::Paint(UiPainter& painter, const Rect& rect) const {
     const Vec2 box = rect.Size() / scale;
     const float top = rect.max.y - (box.y - lines * lineHeight) * share[static_cast<int>(text->vertical)] * scale -
                       (lines - 1) * lineHeight * scale;
-    const float x = rect.min.x + ((box.x - lineWidth) * share[static_cast<int>(text->horizontal)] + lineWidth) * scale;
+    const float x =
+        rect.min.x + ((box.x - lineWidth) * share[static_cast<int>(text->horizontal)] + lineWidth + kCaretGap) * scale;
     painter.Quad({{x, top - lineHeight * scale}, {x + width * scale, top}}, text->EffectiveColor());
 }
 
