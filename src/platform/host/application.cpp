@@ -12,6 +12,7 @@
 #include "platform/scene/tween.h"
 #include "platform/scene/world.h"
 #include "platform/storage/pref_store.h"
+#include "platform/ui/pointers.h"
 
 namespace slipline {
 namespace {
@@ -54,6 +55,7 @@ void Application::RunFrame(float elapsedSeconds, const std::function<void()>& dr
     Shared<Clock>().BeginFrame(elapsedSeconds);
 
     Input().Update();
+    ProcessPointerEvents();
     world.RunStarts();
     RunPhysicsSteps();
 
