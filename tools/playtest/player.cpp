@@ -14,6 +14,10 @@
 #include "platform/render/renderer.h"
 #include "platform/scene/scenes.h"
 #include "platform/storage/prefs.h"
+#include "platform/ui/draw.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/pointers.h"
+#include "platform/ui/query.h"
 
 namespace slipline::playtest {
 namespace {
@@ -89,7 +93,7 @@ bool Player::Draw(std::string& failure) {
         return false;
     }
     screen_->MakeCurrent();
-    Shared<Renderer>().Draw(Host().screenSize);
+    Shared<Renderer>().Draw(Host().screenSize, &BuildUiDrawList());
     failure = Shared<Renderer>().Failure();
     return failure.empty();
 }
@@ -175,6 +179,37 @@ Json Player::Execute(std::string_view line) {
         Devices().SetAcceleration({x, 0, -std::sqrt(1 - x * x)});
         return Ok();
     }
+    if (name == "touch") {
+        const auto finger = argumentCount == 4 ? ParseInt(argument(0)) : std::nullopt;
+        const auto x = argumentCount == 4 ? ParseFloat(argument(2)) : std::nullopt;
+        const auto y = argumentCount == 4 ? ParseFloat(argument(3)) : std::nullopt;
+        const std::string phase = argumentCount == 4 ? argument(1) : "";
+        if (!finger || *finger < 0 || !x || !y || (phase != "down" && phase != "move" && phase != "up"))
+            return Error("usage: touch ID down|move|up X Y");
+        // Fingers come after the mouse, which is pointer 0.
+        const int pointer = 1 + *finger;
+        if (phase == "down") Pointers().Down(pointer, {*x, *y});
+        if (phase == "move") Pointers().Move(pointer, {*x, *y});
+        if (phase == "up") Pointers().Up(pointer, {*x, *y});
+        return Ok();
+    }
+    if (name == "click") {
+        if (words.rest.empty()) return Error("usage: click LABEL");
+        return Click(words.rest);
+    }
+    if (name == "type") {
+        if (!Typing().IsTyping()) return Error("no text field has focus");
+        Typing().Replace(words.rest);
+        RunFrame();
+        return Ok();
+    }
+    if (name == "see") {
+        if (words.rest.empty()) return Error("usage: see TEXT");
+        for (const VisibleText& text : VisibleTexts()) {
+            if (text.text.find(words.rest) != std::string::npos) return Ok();
+        }
+        return Error("no visible text contains \"" + words.rest + "\"");
+    }
     if (name == "shot") {
         if (argumentCount != 1) return Error("usage: shot FILE");
         std::string failure;
@@ -191,6 +226,26 @@ Json Player::Execute(std::string_view line) {
     return Error("unknown command: " + name);
 }
 
+Json Player::Click(const std::string& label) {
+    std::optional<VisibleWidget> target;
+    bool coveredOnly = false;
+    for (const VisibleWidget& widget : VisibleWidgets()) {
+        if (widget.name != label && widget.text != label) continue;
+        if (widget.covered) {
+            coveredOnly = true;
+            continue;
+        }
+        target = widget;
+        break;
+    }
+    if (!target) return Error(coveredOnly ? "\"" + label + "\" is covered" : "nothing visible is \"" + label + "\"");
+    Pointers().Down(0, target->center);
+    RunFrame();
+    Pointers().Up(0, target->center);
+    RunFrame();
+    return Ok();
+}
+
 Json Player::State() {
     Json state;
     state["scene"] = Scenes().ActiveName();
@@ -205,6 +260,18 @@ Json Player::State() {
     }
     state["saved"] = saved;
     state["sound"] = memory_->soundLevel;
+    Json texts = Json::array();
+    for (const VisibleText& text : VisibleTexts()) texts.push_back(text.text);
+    state["texts"] = texts;
+    Json widgets = Json::array();
+    for (const VisibleWidget& widget : VisibleWidgets()) {
+        widgets.push_back({{"name", widget.name},
+                           {"text", widget.text},
+                           {"x", widget.center.x},
+                           {"y", widget.center.y},
+                           {"enabled", widget.enabled}});
+    }
+    state["widgets"] = widgets;
     const FrameStats& frame = Shared<Renderer>().LastFrame();
     state["frame"] = {{"drawCalls", frame.drawCalls}, {"triangles", frame.triangles}};
     return state;

@@ -38,6 +38,7 @@ private:
     bool Draw(std::string& failure);
     void RunFrame(bool draw = false);
     void RunFor(double seconds);
+    nlohmann::json Click(const std::string& label);
     nlohmann::json State();
 
     Options options_;

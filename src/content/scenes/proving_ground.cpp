@@ -2,6 +2,7 @@
 
 #include "content/builders/mesh_builders.h"
 #include "content/builders/texture_builders.h"
+#include "content/screens/widgets.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/environment.h"
@@ -60,6 +61,15 @@ void AddSurfaceStrip(Scene& scene, std::string name, float x, MaterialRef look) 
     strip.Get<BoxCollider>()->material = std::make_shared<PhysicsMaterial>(PhysicsMaterial{.name = std::move(name)});
 }
 
+/// A quiet card in the top left that says where this is and how to drive.
+void AddSign(Scene& scene) {
+    Object& screen = AddScreen(scene.Add("Proving Ground Canvas"));
+    Object& panel = AddPanel(screen, "Sign", {0, 1}, {40, -40}, {980, 230});
+    AddColumn(panel);
+    AddTitle(panel, "Proving ground");
+    AddLabel(panel, "Keys", "W A S D or arrows drive, Space handbrake, C camera");
+}
+
 void SetTheAir() {
     Environment& air = Shared<Environment>();
     air = {};
@@ -99,6 +109,8 @@ void BuildProvingGround(Scene& scene) {
     Object& camera = scene.Add("Main Camera", {{-9, 4, -14}, LookRotation({0.45f, -0.2f, 1})});
     camera.tag = "MainCamera";
     camera.Add<Camera>();
+
+    AddSign(scene);
 }
 
 }  // namespace slipline::content

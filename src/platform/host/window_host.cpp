@@ -11,6 +11,9 @@
 #include "platform/host/application.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/draw.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/pointers.h"
 
 namespace slipline {
 namespace {
@@ -28,8 +31,56 @@ struct ContextDeleter {
     void operator()(void* context) const { SDL_GL_DeleteContext(context); }
 };
 
+/// Finger ids of SDL are large numbers; ours count from 1, as the mouse is pointer 0.
+int PointerOf(SDL_FingerID finger) { return 1 + static_cast<int>(finger & 0xffff); }
+
+/// Window points to drawable pixels, which differ on a high-density screen.
+Vec2 ToPixels(SDL_Window* window, Vec2 points) {
+    IVec2 pixels, size;
+    SDL_GL_GetDrawableSize(window, &pixels.x, &pixels.y);
+    SDL_GetWindowSize(window, &size.x, &size.y);
+    return size.x > 0 && size.y > 0 ? points * Vec2(pixels) / Vec2(size) : points;
+}
+
+/// The UI's share of an event: pointers and typing.
+void ReportToUi(const SDL_Event& event, SDL_Window* window) {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) break;
+            if (event.type == SDL_MOUSEBUTTONDOWN) {
+                Pointers().Down(0, ToPixels(window, {event.button.x, event.button.y}));
+            } else {
+                Pointers().Up(0, ToPixels(window, {event.button.x, event.button.y}));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID)
+                Pointers().Move(0, ToPixels(window, {event.motion.x, event.motion.y}));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const Vec2 pixel = Vec2{event.tfinger.x, event.tfinger.y} * Vec2(Host().screenSize);
+            const int pointer = PointerOf(event.tfinger.fingerId);
+            if (event.type == SDL_FINGERDOWN) Pointers().Down(pointer, pixel);
+            if (event.type == SDL_FINGERMOTION) Pointers().Move(pointer, pixel);
+            if (event.type == SDL_FINGERUP) Pointers().Up(pointer, pixel);
+            break;
+        }
+        case SDL_TEXTINPUT: Typing().Type(event.text.text); break;
+        case SDL_KEYDOWN:
+            if (!Typing().IsTyping()) break;
+            if (event.key.keysym.sym == SDLK_BACKSPACE) Typing().Backspace();
+            if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) Typing().Submit();
+            break;
+        default: break;
+    }
+}
+
 /// Hands one event of SDL to whatever it concerns. False when the window is to close.
 bool Report(const SDL_Event& event, SDL_Window* window, Application& app) {
+    ReportToUi(event, window);
     if (FeedSdlEvent(event)) return true;
     if (event.type == SDL_QUIT) return false;
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -74,6 +125,7 @@ int RunInWindow(HostSetup setup, const WindowOptions& options) {
 
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -100,7 +152,7 @@ int RunInWindow(HostSetup setup, const WindowOptions& options) {
         while (SDL_PollEvent(&event)) running = Report(event, window.get(), app) && running;
 
         app.RunFrame(timer.Lap(), [&] {
-            Shared<Renderer>().Draw(Host().screenSize);
+            Shared<Renderer>().Draw(Host().screenSize, &BuildUiDrawList());
             SDL_GL_SwapWindow(window.get());
         });
         if (const std::string& failure = Shared<Renderer>().Failure(); !failure.empty()) return Fail(failure);
