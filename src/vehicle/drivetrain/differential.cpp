@@ -49,13 +49,13 @@ void QVX_Differential::Reload() {
 
 void QVX_Differential::OnPhysicsStep() {
     if (overrideDifferential || !connectedAxle) return;
-    Gears();
+    Split(AbsoluteRpm(connectedAxle->leftWheelCollider), AbsoluteRpm(connectedAxle->rightWheelCollider));
     Output();
 }
 
-void QVX_Differential::Gears() {
-    leftWheelRPM = AbsoluteRpm(connectedAxle->leftWheelCollider);
-    rightWheelRPM = AbsoluteRpm(connectedAxle->rightWheelCollider);
+void QVX_Differential::Split(float leftRPM, float rightRPM) {
+    leftWheelRPM = leftRPM;
+    rightWheelRPM = rightRPM;
     const float difference = leftWheelRPM - rightWheelRPM;
     const float sum = leftWheelRPM + rightWheelRPM;
     wheelSlipRatio = sum > 0 ? Clamp01(std::abs(difference) / sum) : 0;
@@ -74,6 +74,7 @@ void QVX_Differential::Gears() {
 }
 
 void QVX_Differential::Output() {
+    if (!connectedAxle) return;
     producedTorqueAsNM = receivedTorqueAsNM * finalDriveRatio;
     outputLeft = 0.5f * producedTorqueAsNM - leftWheelSlipRatio * producedTorqueAsNM;
     outputRight = 0.5f * producedTorqueAsNM - rightWheelSlipRatio * producedTorqueAsNM;

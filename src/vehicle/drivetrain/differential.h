@@ -30,15 +30,15 @@ public:
 
     void ReceiveOutput(const QVX_Output& received);
     void OverrideDifferential(float targetOutputLeft, float targetOutputRight);
+    /// The slip ratios for wheels that turn at these speeds (rpm, never negative).
+    void Split(float leftRPM, float rightRPM);
+    /// Multiplies the received torque by the final drive and hands the two wheels' shares to the axle.
+    void Output();
     void Reload() override;
 
 protected:
     bool ClaimSlot(QVX_CarController& vehicle) override;
     void OnPhysicsStep() override;
-
-private:
-    void Gears();
-    void Output();
 };
 
 }  // namespace slipline

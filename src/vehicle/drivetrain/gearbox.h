@@ -75,6 +75,8 @@ public:
     const std::vector<float>& FindTargetSpeed();
     /// The lowest gear whose target speed is above the vehicle's speed; 0 when there is none.
     int FindEligibleGear() { return EligibleGear().value_or(0); }
+    /// The automatic box's choice of this physics step: up, down to the eligible gear, or nothing.
+    void AutomaticTransmission();
     void Reload() override;
 
 protected:
@@ -84,7 +86,6 @@ protected:
 
 private:
     std::optional<int> EligibleGear();
-    void AutomaticTransmission();
     void AutomaticTransmissionDNRP();
     /// Starts a change. The gearbox is in neutral until it ends.
     void Change(int gear);
