@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/core/color.h"
+#include "platform/scene/object.h"
+
+namespace slipline {
+
+/// Lights the scene from its object. A directional light shines along the object's forward axis; the first active one
+/// is the sun, in place of the environment's. Point and spot lights reach `range` metres, and only the few nearest
+/// each thing that is drawn count, as many as the quality level allows.
+class Light : public Component {
+public:
+    enum class Type { Directional, Point, Spot };
+
+    Type type = Type::Point;
+    Color color = kWhite;  ///< sRGB.
+    float intensity = 1;
+    float range = 10;      ///< m, for point and spot lights.
+    float spotAngle = 45;  ///< Degrees across the whole cone.
+
+    Light() = default;
+    Light(Type type, Color color, float intensity = 1, float range = 10)
+        : type(type), color(color), intensity(intensity), range(range) {}
+    Light(const Light&) = default;
+
+    void CloneOnto(Object& clone) const override { clone.Add<Light>(*this); }
+};
+
+}  // namespace slipline
