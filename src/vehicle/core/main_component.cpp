@@ -3,6 +3,7 @@
 #include "platform/physics/rigidbody.h"
 #include "vehicle/addons/other_addons.h"
 #include "vehicle/core/car_controller.h"
+#include "vehicle/core/get_bounds.h"
 #include "vehicle/drivetrain/axle.h"
 #include "vehicle/drivetrain/clutch.h"
 #include "vehicle/drivetrain/differential.h"
@@ -122,6 +123,15 @@ int QVX_MainComponent::ActiveDifferentials() {
         if (differential && differential->IsActiveAndEnabled() && differential->connectedAxle) ++count;
     }
     return count;
+}
+
+Vec3 QVX_MainComponent::CenterPosition() {
+    if (!centerPosition_) {
+        Object& center = object.AddChild("_CenterPosition");
+        center.SetPose({QVX_GetBounds::GetBoundsCenter(object), object.Rotation()});
+        centerPosition_ = center;
+    }
+    return centerPosition_->Position();
 }
 
 void QVX_MainComponent::GetAllComponents() {

@@ -73,6 +73,8 @@ public:
     const std::vector<Ref<QVX_Axle>>& HandbrakedAxles();
     /// Differentials that are present, active and enabled, and connected to an axle.
     int ActiveDifferentials();
+    /// World position of the child "_CenterPosition", made at the centre of what is drawn of the vehicle.
+    Vec3 CenterPosition();
 
     QVX_Settings* QVXSettings() { return settings_.Settings(); }
 
@@ -114,6 +116,7 @@ private:
     Ref<QVX_Stability> stability_;
     Ref<QVX_OtherAddons> otherAddons_;
     std::vector<Ref<QVX_WheelCollider>> allWheelColliders_;
+    Ref<Object> centerPosition_;
 };
 
 }  // namespace slipline

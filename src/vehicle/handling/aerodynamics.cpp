@@ -3,6 +3,7 @@
 #include "platform/core/time.h"
 #include "platform/physics/rigidbody.h"
 #include "vehicle/core/car_controller.h"
+#include "vehicle/core/get_bounds.h"
 #include "vehicle/wheels/wheel_collider.h"
 
 namespace slipline {
@@ -30,7 +31,18 @@ Object& QVX_AeroDynamics::COM() {
     return *com_;
 }
 
-void QVX_AeroDynamics::RecalculateCOM() { COM().SetLocalPosition(kComWithoutRenderers); }
+void QVX_AeroDynamics::RecalculateCOM() {
+    QVX_CarController* const vehicle = CarController();
+    const Bounds bounds = vehicle ? QVX_GetBounds::RendererBounds(vehicle->object) : Bounds{};
+    if (bounds.IsEmpty()) {
+        COM().SetLocalPosition(kComWithoutRenderers);
+        return;
+    }
+    // A fifth of the height above the bottom, on this part's centre line.
+    const float center = object.ToLocalPoint(bounds.Center()).y;
+    const float halfHeight = bounds.Extents().y;
+    COM().SetLocalPosition({0, center - halfHeight + 0.2f * 2 * halfHeight, 0});
+}
 
 void QVX_AeroDynamics::ApplyCOM() {
     QVX_CarController* const vehicle = CarController();

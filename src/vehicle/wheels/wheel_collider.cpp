@@ -3,7 +3,9 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/mesh_renderer.h"
 #include "vehicle/core/car_controller.h"
+#include "vehicle/core/get_bounds.h"
 #include "vehicle/drivetrain/gearbox.h"
 #include "vehicle/settings/settings.h"
 
@@ -60,6 +62,18 @@ void QVX_WheelCollider::OnStart() {
         forwardFrictionCurve = forwardFrictionCurve_Def = collider->forwardFriction;
         sidewaysFrictionCurve = sidewaysFrictionCurve_Def = collider->sidewaysFriction;
     }
+    AddPivot();
+}
+
+void QVX_WheelCollider::AddPivot() {
+    Object* const model = wheelModel;
+    if (!model) return;
+    const Bounds bounds = QVX_GetBounds::RendererBounds(*model);
+    Object& pivot =
+        model->Parent() ? model->Parent()->AddChild("Pivot_" + model->name) : Object::Create("Pivot_" + model->name);
+    pivot.SetPose({bounds.IsEmpty() ? model->Position() : bounds.Center(), object.Rotation()});
+    model->SetParent(&pivot, Keep::WorldPose);
+    wheelModel = pivot;
 }
 
 void QVX_WheelCollider::Reload() {
@@ -193,6 +207,45 @@ void QVX_WheelCollider::Inflate() {
     if (!collider || !collider->IsEnabled() || !deflated) return;
     deflated = false;
     if (defRadius != -1) collider->radius = defRadius;
+}
+
+void QVX_WheelCollider::DetachWheel() {
+    slipline::WheelCollider* const collider = WheelCollider();
+    Object* const model = wheelModel;
+    if (!collider || !collider->IsEnabled() || !model || !model->IsActiveSelf()) return;
+
+    Object& loose = model->Clone();
+    loose.SetPose(model->WorldPose());
+    loose.SetActive(true);
+    loose.Add<Rigidbody>();
+    Object& shape = loose.AddChild("MeshCollider");
+    shape.SetPosition(QVX_GetBounds::GetBoundsCenter(loose));
+    if (const MeshRenderer* const biggest = QVX_GetBounds::GetBiggestMesh(loose); biggest && biggest->SharedMesh()) {
+        auto mesh = std::make_shared<CollisionMesh>();
+        mesh->vertices = biggest->SharedMesh()->positions;
+        for (const auto& triangles : biggest->SharedMesh()->subMeshes) {
+            mesh->indices.insert(mesh->indices.end(), triangles.begin(), triangles.end());
+        }
+        MeshCollider& meshCollider = shape.Add<MeshCollider>();
+        meshCollider.mesh = std::move(mesh);
+        meshCollider.convex = true;
+    }
+    if (const QVX_Settings* const settings = QVX_Settings::Instance()) {
+        const int layer = Layers::Find(settings->QVXDetachablePartLayer);
+        loose.ForEachInTree([layer](Object& part) { part.SetLayer(layer); });
+    }
+    collider->SetEnabled(false);
+}
+
+void QVX_WheelCollider::AlignWheel() {
+    slipline::WheelCollider* const collider = WheelCollider();
+    Object* const model = wheelModel;
+    QVX_CarController* const vehicle = CarController();
+    if (!collider || !collider->IsEnabled() || !model || !vehicle) return;
+    const float scale = vehicle->object.WorldScale().y;
+    object.SetPosition(QVX_GetBounds::GetBoundsCenter(*model) + object.Up() * collider->suspensionDistance * scale *
+                                                                    (1 - collider->suspensionSpring.targetPosition));
+    collider->radius = QVX_GetBounds::MaxBoundsExtent(*model) / scale;
 }
 
 void QVX_WheelCollider::OnRepair() {

@@ -71,7 +71,11 @@ public:
 
     void Deflate();
     void Inflate();
+    /// The wheel comes off: a loose copy of its model falls away, and this wheel stops working until repaired.
+    void DetachWheel();
     void OnRepair();
+    /// Fits the collider to the model: at the model's centre, as large as it.
+    void AlignWheel();
     /// Set both the working and the reference curve of one direction.
     void SetFrictionCurvesForward(float extremumSlip, float extremumValue, float asymptoteSlip, float asymptoteValue);
     void SetFrictionCurvesSideways(float extremumSlip, float extremumValue, float asymptoteSlip, float asymptoteValue);
@@ -100,6 +104,8 @@ private:
     void SpeedStabilizer();
     void BumpForce();
     void SetSubsteps(float speedThreshold, int below, int above);
+    /// Hangs the model from a pivot at its centre, so that it spins about that.
+    void AddPivot();
 
     mutable Ref<slipline::WheelCollider> wheelCollider_;
 };
