@@ -4,6 +4,7 @@
 
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/physics/physics_world.h"
 #include "platform/scene/scenes.h"
 #include "platform/scene/timers.h"
 #include "platform/scene/tween.h"
@@ -73,11 +74,16 @@ void Application::RunFrame(float elapsedSeconds, const std::function<void()>& dr
 
 void Application::RunPhysicsSteps() {
     Clock& clock = Shared<Clock>();
+    PhysicsWorld& physics = Shared<PhysicsWorld>();
     while (clock.BeginStep()) {
+        physics.BeginStep();
         Shared<World>().Run(World::kPhysicsStep);
+        physics.Simulate();
+        physics.DispatchContacts();
         Shared<RoutineScheduler>().Resume(ResumePoint::AfterPhysicsStep);
         clock.EndStep();
     }
+    physics.Interpolate();
 }
 
 bool Application::WantsToQuit() { return context_.Get<QuitRequest>().made; }
