@@ -24,11 +24,6 @@ void QVX_OtherAddons::Claim(QVX_Nos& nos) { nos_ = nos; }
 void QVX_OtherAddons::Claim(QVX_Limiter& limiter) { limiter_ = limiter; }
 void QVX_OtherAddons::Claim(QVX_FuelTank& fuelTank) { fuelTank_ = fuelTank; }
 
-bool QVX_OtherAddons::ClaimSlot(QVX_CarController& vehicle) {
-    vehicle.Claim(*this);
-    return true;
-}
-
 template <class Self>
 bool QVX_Addon<Self>::ClaimSlot(QVX_CarController& vehicle) {
     QVX_OtherAddons* const holder = vehicle.OtherAddonsManager();

@@ -9,7 +9,7 @@ class QVX_Limiter;
 class QVX_FuelTank;
 
 /// The holder through which a vehicle reaches its optional add-ons, each on one of the holder's direct children.
-class QVX_OtherAddons : public QVX_Component {
+class QVX_OtherAddons : public QVX_SinglePart<QVX_OtherAddons> {
 public:
     QVX_Nos* Nos();
     QVX_Limiter* Limiter();
@@ -19,9 +19,6 @@ public:
     void Claim(QVX_Nos& nos);
     void Claim(QVX_Limiter& limiter);
     void Claim(QVX_FuelTank& fuelTank);
-
-protected:
-    bool ClaimSlot(QVX_CarController& vehicle) override;
 
 private:
     Ref<QVX_Nos> nos_;

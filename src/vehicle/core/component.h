@@ -64,6 +64,13 @@ private:
     QVX_SettingsCache settings_;
 };
 
+/// Base of the parts of which a vehicle has one slot each (engine, clutch, gearbox, ...): each claims it itself.
+template <class Self>
+class QVX_SinglePart : public QVX_Component {
+protected:
+    bool ClaimSlot(QVX_CarController& vehicle) override;
+};
+
 /// Base of the scene helpers that are not vehicle parts: cameras, waypoints, props, stations, the singletons.
 class QVX_GenericComponent : public Component {
 public:

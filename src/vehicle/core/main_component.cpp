@@ -63,6 +63,22 @@ void QVX_MainComponent::Claim(QVX_AeroDynamics& aero) { aero_ = aero; }
 void QVX_MainComponent::Claim(QVX_Stability& stability) { stability_ = stability; }
 void QVX_MainComponent::Claim(QVX_OtherAddons& otherAddons) { otherAddons_ = otherAddons; }
 
+template <class Self>
+bool QVX_SinglePart<Self>::ClaimSlot(QVX_CarController& vehicle) {
+    vehicle.Claim(static_cast<Self&>(*this));
+    return true;
+}
+
+template class QVX_SinglePart<QVX_Engine>;
+template class QVX_SinglePart<QVX_Clutch>;
+template class QVX_SinglePart<QVX_Gearbox>;
+template class QVX_SinglePart<QVX_Differential>;
+template class QVX_SinglePart<QVX_Axles>;
+template class QVX_SinglePart<QVX_Input>;
+template class QVX_SinglePart<QVX_AeroDynamics>;
+template class QVX_SinglePart<QVX_Stability>;
+template class QVX_SinglePart<QVX_OtherAddons>;
+
 const std::vector<Ref<QVX_Differential>>& QVX_MainComponent::Differentials() {
     if (!differentials_) differentials_ = AllBelow<QVX_Differential>(object);
     return *differentials_;

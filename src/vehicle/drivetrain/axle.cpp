@@ -136,9 +136,4 @@ void QVX_Axles::Add(QVX_Axle& axle) {
     if (std::find(axles_.begin(), axles_.end(), &axle) == axles_.end()) axles_.emplace_back(axle);
 }
 
-bool QVX_Axles::ClaimSlot(QVX_CarController& vehicle) {
-    vehicle.Claim(*this);
-    return true;
-}
-
 }  // namespace slipline

@@ -48,16 +48,13 @@ private:
 };
 
 /// Lists the vehicle's axles.
-class QVX_Axles : public QVX_Component {
+class QVX_Axles : public QVX_SinglePart<QVX_Axles> {
 public:
     /// When empty, every axle below the container, inactive ones too.
     const std::vector<Ref<QVX_Axle>>& Axles();
     void SetAxles(std::vector<Ref<QVX_Axle>> axles) { axles_ = std::move(axles); }
     /// Adds it unless it is listed.
     void Add(QVX_Axle& axle);
-
-protected:
-    bool ClaimSlot(QVX_CarController& vehicle) override;
 
 private:
     std::vector<Ref<QVX_Axle>> axles_;

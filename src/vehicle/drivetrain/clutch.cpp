@@ -13,11 +13,6 @@ constexpr float kSnap = 0.05f;  ///< Within this of either end, the clutch goes 
 
 }  // namespace
 
-bool QVX_Clutch::ClaimSlot(QVX_CarController& vehicle) {
-    vehicle.Claim(*this);
-    return true;
-}
-
 void QVX_Clutch::Reload() {
     receivedTorqueAsNM = producedTorqueAsNM = 0;
     clutchInput = clutchInputRaw = 1;

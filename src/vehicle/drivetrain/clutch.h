@@ -7,7 +7,7 @@ namespace slipline {
 
 /// Decides how much of the engine's torque reaches the gearbox: by itself from rpm, throttle, speed, shifting and
 /// handbrake, or from the player's clutch pedal.
-class QVX_Clutch : public QVX_Component {
+class QVX_Clutch : public QVX_SinglePart<QVX_Clutch> {
 public:
     bool overrideClutch = false;   ///< An outside driver sets the clutch.
     float clutchInput = 1;         ///< 0..1; 1 is pressed and passes nothing.
@@ -29,7 +29,6 @@ public:
     void Reload() override;
 
 protected:
-    bool ClaimSlot(QVX_CarController& vehicle) override;
     void OnPhysicsStep() override;
 
 private:

@@ -20,11 +20,6 @@ bool NearlyZero(float difference) {
 
 }  // namespace
 
-bool QVX_Differential::ClaimSlot(QVX_CarController& vehicle) {
-    vehicle.Claim(*this);
-    return true;
-}
-
 void QVX_Differential::ReceiveOutput(const QVX_Output& received) {
     if (!overrideDifferential) receivedTorqueAsNM = received.NM;
 }

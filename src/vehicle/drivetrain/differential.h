@@ -9,7 +9,7 @@ class QVX_Axle;
 
 /// Splits the gearbox's torque, times the final drive, between the two wheels of one axle, by its type and by how
 /// differently the two wheels turn.
-class QVX_Differential : public QVX_Component {
+class QVX_Differential : public QVX_SinglePart<QVX_Differential> {
 public:
     enum class DifferentialType { Open, Limited, FullLocked, Direct };
 
@@ -37,7 +37,6 @@ public:
     void Reload() override;
 
 protected:
-    bool ClaimSlot(QVX_CarController& vehicle) override;
     void OnPhysicsStep() override;
 };
 

@@ -16,11 +16,6 @@ constexpr float kLimiterHysteresis = 0.995f;  ///< Share of the maximum rpm belo
 
 }  // namespace
 
-bool QVX_Engine::ClaimSlot(QVX_CarController& vehicle) {
-    vehicle.Claim(*this);
-    return true;
-}
-
 void QVX_Engine::StartEngine() {
     if (!engineRunning && !engineStarting) StartRoutine(StartEngineDelayed());
 }

@@ -9,7 +9,7 @@ namespace slipline {
 /// Turns the fuel demand into engine rpm and torque. Each physics step it integrates a wanted rpm from throttle, idle
 /// control, the pull of the driven wheels and deceleration, smooths the shown rpm towards it with a load-dependent
 /// inertia, runs the rev limiter and the turbocharger, reads the torque curve and hands the torque to the clutch.
-class QVX_Engine : public QVX_Component {
+class QVX_Engine : public QVX_SinglePart<QVX_Engine> {
 public:
     bool overrideEngineRPM = false;  ///< An outside driver sets `engineRPM`; the engine's own integration is skipped.
     bool engineRunning = true;
@@ -54,7 +54,6 @@ public:
     void Reload() override;
 
 protected:
-    bool ClaimSlot(QVX_CarController& vehicle) override;
     void OnFrame() override { Inputs(); }
     void OnPhysicsStep() override;
 

@@ -27,11 +27,6 @@ const std::vector<float> kGearSets[] = {
 
 }  // namespace
 
-bool QVX_Gearbox::ClaimSlot(QVX_CarController& vehicle) {
-    vehicle.Claim(*this);
-    return true;
-}
-
 void QVX_Gearbox::Reload() {
     shiftingNow = false;
     lastTimeShifted = 0;

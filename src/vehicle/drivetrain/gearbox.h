@@ -11,7 +11,7 @@ namespace slipline {
 /// Multiplies the clutch's torque by the gear's ratio and hands it to every differential. Picks gears by itself (plain
 /// automatic, or an automatic with a D/N/R/P selector) or on command, makes every change a timed pass through neutral,
 /// and refuses reverse above 20 km/h.
-class QVX_Gearbox : public QVX_Component {
+class QVX_Gearbox : public QVX_SinglePart<QVX_Gearbox> {
 public:
     enum class TransmissionType { Manual, Automatic, Automatic_DNRP };
     /// Selector of the automatic with D/N/R/P.
@@ -80,7 +80,6 @@ public:
     void Reload() override;
 
 protected:
-    bool ClaimSlot(QVX_CarController& vehicle) override;
     void OnFrame() override;
     void OnPhysicsStep() override;
 

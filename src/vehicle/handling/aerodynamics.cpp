@@ -17,11 +17,6 @@ constexpr float kResetLift = 3;                    ///< m.
 
 }  // namespace
 
-bool QVX_AeroDynamics::ClaimSlot(QVX_CarController& vehicle) {
-    vehicle.Claim(*this);
-    return true;
-}
-
 Object& QVX_AeroDynamics::COM() {
     if (!com_) com_ = object.FindChild("COM");
     if (!com_) {

@@ -7,7 +7,7 @@ namespace slipline {
 /// Owns the vehicle's centre of mass (the child "COM"), presses the wheels down with speed, adds air drag and rolling
 /// resistance, lets the throttle lift the body's damping, and puts a vehicle that lies on its roof or side back on its
 /// wheels after a while.
-class QVX_AeroDynamics : public QVX_Component {
+class QVX_AeroDynamics : public QVX_SinglePart<QVX_AeroDynamics> {
 public:
     float downForce = 10;                         ///< Coefficient of the down force, N per (m/s)².
     float airResistance = 10;                     ///< Coefficient of the air drag, N per m/s.
@@ -26,7 +26,6 @@ public:
     void Reload() override { autoResetTimer = 0; }
 
 protected:
-    bool ClaimSlot(QVX_CarController& vehicle) override;
     void OnStart() override { ApplyCOM(); }
     void OnPhysicsStep() override;
 

@@ -25,11 +25,6 @@ float RearMean(const QVX_Axle* rear, float QVX_WheelCollider::*slip) {
 
 }  // namespace
 
-bool QVX_Stability::ClaimSlot(QVX_CarController& vehicle) {
-    vehicle.Claim(*this);
-    return true;
-}
-
 void QVX_Stability::Reload() { ABSEngaged = ESPEngaged = TCSEngaged = dampingAngularVelocity = false; }
 
 void QVX_Stability::OnStart() {

@@ -16,7 +16,7 @@ class QVX_Axles;
 /// the wheels touch down.
 ///
 /// Forward, right and up are the axes of this part's object, which sits at the vehicle's origin.
-class QVX_Stability : public QVX_Component {
+class QVX_Stability : public QVX_SinglePart<QVX_Stability> {
 public:
     Ref<QVX_Axles> AxleManager;  ///< Cached at start, like the axles below.
     Ref<QVX_Axle> frontAxle, rearAxle;
@@ -48,7 +48,6 @@ public:
     void Reload() override;
 
 protected:
-    bool ClaimSlot(QVX_CarController& vehicle) override;
     void OnStart() override;
     void OnPhysicsStep() override;
 

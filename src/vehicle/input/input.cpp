@@ -42,11 +42,6 @@ float SteeredSidewaysSlip(QVX_CarController& vehicle) {
 
 }  // namespace
 
-bool QVX_Input::ClaimSlot(QVX_CarController& vehicle) {
-    vehicle.Claim(*this);
-    return true;
-}
-
 void QVX_Input::OverrideInputs(std::shared_ptr<QVX_Inputs> overridedInputs) {
     inputs = std::move(overridedInputs);
     overridePlayerInputs = true;

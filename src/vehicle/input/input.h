@@ -17,7 +17,7 @@ class QVX_Stability;
 /// brake swapped in reverse, counter-steering, the steering limiter and the speed-dependent steering curve.
 ///
 /// It also answers the driver's commands (gears, engine, aids), each only while its vehicle is the player's to drive.
-class QVX_Input : public QVX_Component {
+class QVX_Input : public QVX_SinglePart<QVX_Input> {
 public:
     /// The record is an outside driver's, set through OverrideInputs.
     bool overridePlayerInputs = false;
@@ -73,7 +73,6 @@ public:
     void OnAutomaticGear(QVX_Gearbox::SemiAutomaticDNRPGear semiAutomaticDNRPGear);
 
 protected:
-    bool ClaimSlot(QVX_CarController& vehicle) override;
     void OnEnable() override;
     void OnFrame() override;
 
