@@ -667,8 +667,14 @@ void PhysicsWorld::Impl::ApplySettings(BodySlot& body) {
         body.sweepRadius = 0.4f * size[size.minAxis()];
     }
     const auto locked = [&](int bit) { return (component.constraints >> bit & 1) ? 0.f : 1.f; };
-    rigid.setLinearFactor(btVector3(locked(0), locked(1), locked(2)));
-    rigid.setAngularFactor(btVector3(locked(3), locked(4), locked(5)));
+    const btVector3 moves(locked(0), locked(1), locked(2)), turns(locked(3), locked(4), locked(5));
+    rigid.setLinearFactor(moves);
+    rigid.setAngularFactor(turns);
+    // The factors only scale what changes a velocity; a locked axis also loses what it already had.
+    if (!kinematic) {
+        rigid.setLinearVelocity(rigid.getLinearVelocity() * moves);
+        rigid.setAngularVelocity(rigid.getAngularVelocity() * turns);
+    }
 }
 
 Pose PhysicsWorld::Impl::ObjectPose(const BodySlot& body) const {

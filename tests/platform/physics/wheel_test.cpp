@@ -119,5 +119,25 @@ TEST(WheelCollider, DrivesStraight) {
     for (const WheelCollider* wheel : car.wheels) EXPECT_GT(wheel->Rpm(), 0);
 }
 
+TEST(WheelCollider, SteersAndWakesItsBody) {
+    TestApp app;
+    Floor();
+    BoxCar car({{0, BoxCar::kRestHeight, 0}});
+    ASSERT_TRUE(app.RunUntil([&] { return car.body->IsSleeping(); }, 10));
+
+    car.Drive(500);
+    for (WheelCollider* wheel : {car.wheels[0], car.wheels[1]}) wheel->steerAngle = 20;
+    app.Run(3);
+    EXPECT_FALSE(car.body->IsSleeping());
+    WheelHit hit;
+    ASSERT_TRUE(car.wheels[0]->GetGroundHit(hit));
+    // The hit is from before the step's turn.
+    EXPECT_NEAR(SignedAngle(kForward, hit.forwardDir, kUp), 20 + EulerAngles(car.Root().Rotation()).y, 2);
+    EXPECT_GT(car.Root().Position().x, 1) << "positive steering turns right";
+    EXPECT_GT(car.Root().Position().z, 3);
+    const Pose drawn = car.wheels[0]->GetWorldPose();
+    EXPECT_NEAR(Distance(drawn.position, car.wheels[0]->object.Position()), 0.1f, 0.02f);
+}
+
 }  // namespace
 }  // namespace slipline::physics_test
