@@ -1658,6 +1658,9 @@ void PhysicsWorld::Remove(Collider& collider) {
     if (!slot) return;
     impl.Detach(*slot);
     impl.RemoveOwnObject(*slot);
+    if (slot->key.kind == ShapeKind::Wheel) {
+        std::erase_if(impl.wheels, [&](const Ref<WheelCollider>& wheel) { return wheel.Get() == &collider; });
+    }
     slot->collider = nullptr;
     impl.freeColliders.push_back(slot->index);
     impl.colliders[slot->index].reset();

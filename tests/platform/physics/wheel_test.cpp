@@ -57,6 +57,11 @@ TEST(WheelCollider, SettlesAtItsRestHeightWhateverItWeighs) {
         TestApp app;
         Floor();
         BoxCar car({{0, BoxCar::kRestHeight + 1, 0}}, mass);
+        // Switched off and on again, a wheel still counts once.
+        for (WheelCollider* wheel : car.wheels) {
+            wheel->SetEnabled(false);
+            wheel->SetEnabled(true);
+        }
         app.Run(6);
         EXPECT_NEAR(car.Root().Position().y, BoxCar::kRestHeight, 0.01f);
         for (const WheelCollider* wheel : car.wheels) {
