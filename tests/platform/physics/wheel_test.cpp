@@ -67,6 +67,7 @@ TEST(WheelCollider, SettlesAtItsRestHeightWhateverItWeighs) {
         for (const WheelCollider* wheel : car.wheels) {
             const Vec3 centre = wheel->GetWorldPose().position;
             EXPECT_NEAR(wheel->object.Position().y - centre.y, 0.1f, 0.01f) << "half of its travel";
+            EXPECT_NEAR(wheel->SprungMass(), mass / 4, 1);
         }
         EXPECT_LT(Length(car.body->Velocity()), 0.01f);
     }
