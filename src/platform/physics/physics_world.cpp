@@ -1288,7 +1288,7 @@ void PhysicsWorld::Interpolate() {
 void PhysicsWorld::SetGravity(Vec3 gravity) {
     gravity_ = gravity;
     for (auto& body : impl_->bodies) {
-        if (body && body->rigid->isActive() == false) body->rigid->activate(true);
+        if (body && !body->kinematic) body->rigid->activate(true);
     }
 }
 
