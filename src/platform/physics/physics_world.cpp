@@ -713,8 +713,9 @@ void PhysicsWorld::Impl::Teleport(BodySlot& body) {
     body.writtenVersion = version;
     const Pose pose = object.WorldPose();
     if (SamePose(pose, ObjectPose(body))) return;
+    // The drawn pose still starts from the last step's, so that a pose written in each step (a remote car's) is
+    // drawn moving smoothly.
     PlaceBody(body, pose, false);
-    body.current = pose;
     if (!body.kinematic) body.rigid->activate(true);
 }
 

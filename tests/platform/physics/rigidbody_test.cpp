@@ -76,27 +76,36 @@ TEST(Rigidbody, MovingTheCentreOfMassLeavesTheObjectInPlace) {
     EXPECT_THAT(body.CenterOfMass(), IsNear(Vec3(0, 0, 1), 1e-4f));
 }
 
+// Drawing lags one step and goes half of one a frame, whether the body moves by itself or its pose is written in each
+// step (as a remote car's is); the steps see the true poses.
 TEST(Rigidbody, DrawsInterpolatedPosesAndStepsFromTrueOnes) {
-    TestApp app;
-    app.framesPerSecond = 100;
-    Physics::SetGravity(kZero);
-    Rigidbody& body = MovingBox("Body", {}, kOne, 1);
-    body.interpolation = Rigidbody::Interpolation::Interpolate;
-    body.SetVelocity({1, 0, 0});
-    std::vector<float> drawn, stepped;
     struct Watch : Component {
-        std::vector<float>* frames;
-        std::vector<float>* steps;
-        void OnFrame() override { frames->push_back(object.Position().x); }
-        void OnPhysicsStep() override { steps->push_back(object.Position().x); }
+        bool writesPose = false;
+        std::vector<float> drawn, stepped;
+        void OnPhysicsStep() override {
+            stepped.push_back(object.Position().x);
+            if (writesPose) object.SetPosition(object.Position() + Vec3(0.02f, 0, 0));
+        }
+        void OnFrame() override { drawn.push_back(object.Position().x); }
     };
-    Watch& watch = body.object.Add<Watch>();
-    watch.frames = &drawn;
-    watch.steps = &stepped;
-    app.RunFrames(8);
-    // Steps run every other frame; drawing lags one step and goes half of one a frame.
-    for (std::size_t i = 2; i < drawn.size(); ++i) EXPECT_NEAR(drawn[i] - drawn[i - 1], 0.01f, 1e-4f) << i;
-    for (std::size_t i = 1; i < stepped.size(); ++i) EXPECT_NEAR(stepped[i] - stepped[i - 1], 0.02f, 1e-4f) << i;
+    for (const bool writesPose : {false, true}) {
+        SCOPED_TRACE(writesPose ? "written in the step" : "moving");
+        TestApp app;
+        app.framesPerSecond = 100;
+        Physics::SetGravity(kZero);
+        Rigidbody& body = MovingBox("Body", {}, kOne, 1);
+        body.interpolation = Rigidbody::Interpolation::Interpolate;
+        if (!writesPose) body.SetVelocity({1, 0, 0});
+        Watch& watch = body.object.Add<Watch>();
+        watch.writesPose = writesPose;
+        app.RunFrames(12);
+        for (std::size_t i = 3; i < watch.drawn.size(); ++i) {
+            EXPECT_NEAR(watch.drawn[i] - watch.drawn[i - 1], 0.01f, 1e-4f) << i;
+        }
+        for (std::size_t i = 1; i < watch.stepped.size(); ++i) {
+            EXPECT_NEAR(watch.stepped[i] - watch.stepped[i - 1], 0.02f, 1e-4f) << i;
+        }
+    }
 }
 
 TEST(Rigidbody, ContinuousBodiesDontTunnel) {
