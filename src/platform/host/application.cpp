@@ -2,13 +2,17 @@
 
 #include <random>
 
+#include "platform/audio/audio.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/input/input_system.h"
+#include "platform/physics/physics_world.h"
 #include "platform/scene/scenes.h"
 #include "platform/scene/timers.h"
 #include "platform/scene/tween.h"
 #include "platform/scene/world.h"
 #include "platform/storage/pref_store.h"
+#include "platform/ui/pointers.h"
 
 namespace slipline {
 namespace {
@@ -50,6 +54,8 @@ void Application::RunFrame(float elapsedSeconds, const std::function<void()>& dr
     RoutineScheduler& routines = Shared<RoutineScheduler>();
     Shared<Clock>().BeginFrame(elapsedSeconds);
 
+    Input().Update();
+    ProcessPointerEvents();
     world.RunStarts();
     RunPhysicsSteps();
 
@@ -58,6 +64,8 @@ void Application::RunFrame(float elapsedSeconds, const std::function<void()>& dr
     Shared<TimerList>().Fire();
     Shared<TweenList>().Advance();
     world.Run(World::kLateFrame);
+    // Sources hear their objects where the frame leaves them, just before they are drawn there.
+    Audio::Update();
 
     if (draw) draw();
 
@@ -73,11 +81,16 @@ void Application::RunFrame(float elapsedSeconds, const std::function<void()>& dr
 
 void Application::RunPhysicsSteps() {
     Clock& clock = Shared<Clock>();
+    PhysicsWorld& physics = Shared<PhysicsWorld>();
     while (clock.BeginStep()) {
+        physics.BeginStep();
         Shared<World>().Run(World::kPhysicsStep);
+        physics.Simulate();
+        physics.DispatchContacts();
         Shared<RoutineScheduler>().Resume(ResumePoint::AfterPhysicsStep);
         clock.EndStep();
     }
+    physics.Interpolate();
 }
 
 bool Application::WantsToQuit() { return context_.Get<QuitRequest>().made; }

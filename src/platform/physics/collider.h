@@ -42,6 +42,7 @@ protected:
 private:
     friend class PhysicsWorld;
     std::uint32_t shapeVersion_ = 0;
+    int slot_ = -1;  ///< In the physics world, while enabled.
 };
 
 /// A box around `center`, in the object's local space.
@@ -74,7 +75,8 @@ struct CollisionMesh {
 };
 
 /// A triangle mesh. Concave ones are for static or kinematic bodies; a moving body's should be convex, which wraps the
-/// vertices in their hull. Sliding over the seams of a concave mesh doesn't bump.
+/// vertices in their hull. Sliding over the seams of a concave mesh doesn't bump. A triangle's front is the side from
+/// which its corners run clockwise; casts hit both sides.
 class MeshCollider : public Collider {
 public:
     std::shared_ptr<const CollisionMesh> mesh;

@@ -13,8 +13,8 @@ class Rigidbody;
 /// One pair of colliders touching, as one of them sees it.
 struct Contact {
     struct Point {
-        Vec3 position;  ///< World space.
-        Vec3 normal;    ///< Points towards the receiver.
+        Vec3 position;         ///< World space.
+        Vec3 normal;           ///< Points towards the receiver.
         float separation = 0;  ///< m; negative while they overlap.
         float impulse = 0;     ///< N·s along the normal in this step.
     };

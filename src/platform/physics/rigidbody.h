@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "platform/core/math.h"
 #include "platform/scene/object.h"
 
@@ -78,6 +81,9 @@ private:
     friend class PhysicsWorld;
     float mass_ = 1;
     bool kinematic_ = false;
+    std::optional<Vec3> centerOfMass_;  ///< Set by hand; otherwise worked out from the colliders.
+    std::optional<Vec3> inertia_;
+    int slot_ = -1;  ///< In the physics world, while enabled.
 };
 
 }  // namespace slipline

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "platform/physics/collider.h"
 
 namespace slipline {
@@ -17,8 +19,8 @@ struct WheelFrictionCurve {
 };
 
 struct WheelSpring {
-    float spring = 35000;       ///< N/m.
-    float damper = 4500;        ///< N·s/m.
+    float spring = 35000;         ///< N/m.
+    float damper = 4500;          ///< N·s/m.
     float targetPosition = 0.5f;  ///< 0..1 along the travel, where the wheel rests whatever the load.
 };
 
@@ -50,8 +52,8 @@ public:
     float forceAppPointDistance = 0.1f;
     WheelSpring suspensionSpring;
     WheelFrictionCurve forwardFriction;
-    WheelFrictionCurve sidewaysFriction{.extremumSlip = 0.35f, .extremumValue = 1, .asymptoteSlip = 0.7f,
-                                        .asymptoteValue = 0.75f};
+    WheelFrictionCurve sidewaysFriction{
+        .extremumSlip = 0.35f, .extremumValue = 1, .asymptoteSlip = 0.7f, .asymptoteValue = 0.75f};
 
     /// N·m; positive drives forward.
     float motorTorque = 0;
@@ -74,9 +76,20 @@ public:
 
 private:
     friend class PhysicsWorld;
+
+    /// Runs the wheels of one body for a step, all together; see wheel_collider.cpp.
+    static void StepAll(Rigidbody& body, std::span<WheelCollider* const> wheels, float dt);
+
     float rpm_ = 0;
     bool grounded_ = false;
     float sprungMass_ = 0;
+    float spin_ = 0;       ///< rad/s about the axle, positive rolling forward.
+    float spinAngle_ = 0;  ///< Degrees, for drawing.
+    float travel_ = -1;    ///< m from the top of travel down to the wheel's centre; negative before the first step.
+    WheelHit hit_;
+    float substepThreshold_ = 5;
+    int substepsBelow_ = 8;
+    int substepsAbove_ = 4;
 };
 
 }  // namespace slipline

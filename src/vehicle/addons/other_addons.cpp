@@ -1,0 +1,39 @@
+#include "vehicle/addons/other_addons.h"
+
+#include "vehicle/addons/fuel_tank.h"
+#include "vehicle/addons/limiter.h"
+#include "vehicle/addons/nos.h"
+#include "vehicle/core/car_controller.h"
+
+namespace slipline {
+namespace {
+
+template <class T>
+T* OnDirectChild(const Object& holder, Ref<T>& cache) {
+    if (!cache) cache = QVX_TryGetComponentInChildren::Get<T>(holder);
+    return cache;
+}
+
+}  // namespace
+
+QVX_Nos* QVX_OtherAddons::Nos() { return OnDirectChild(object, nos_); }
+QVX_Limiter* QVX_OtherAddons::Limiter() { return OnDirectChild(object, limiter_); }
+QVX_FuelTank* QVX_OtherAddons::FuelTank() { return OnDirectChild(object, fuelTank_); }
+
+void QVX_OtherAddons::Claim(QVX_Nos& nos) { nos_ = nos; }
+void QVX_OtherAddons::Claim(QVX_Limiter& limiter) { limiter_ = limiter; }
+void QVX_OtherAddons::Claim(QVX_FuelTank& fuelTank) { fuelTank_ = fuelTank; }
+
+template <class Self>
+bool QVX_Addon<Self>::ClaimSlot(QVX_CarController& vehicle) {
+    QVX_OtherAddons* const holder = vehicle.OtherAddonsManager();
+    if (!holder) return false;
+    holder->Claim(static_cast<Self&>(*this));
+    return true;
+}
+
+template class QVX_Addon<QVX_Nos>;
+template class QVX_Addon<QVX_Limiter>;
+template class QVX_Addon<QVX_FuelTank>;
+
+}  // namespace slipline

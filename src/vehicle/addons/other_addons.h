@@ -1,0 +1,36 @@
+#pragma once
+
+#include "vehicle/core/component.h"
+
+namespace slipline {
+
+class QVX_Nos;
+class QVX_Limiter;
+class QVX_FuelTank;
+
+/// The holder through which a vehicle reaches its optional add-ons, each on one of the holder's direct children.
+class QVX_OtherAddons : public QVX_SinglePart<QVX_OtherAddons> {
+public:
+    QVX_Nos* Nos();
+    QVX_Limiter* Limiter();
+    QVX_FuelTank* FuelTank();
+
+    /// Fill the slot of an add-on's kind.
+    void Claim(QVX_Nos& nos);
+    void Claim(QVX_Limiter& limiter);
+    void Claim(QVX_FuelTank& fuelTank);
+
+private:
+    Ref<QVX_Nos> nos_;
+    Ref<QVX_Limiter> limiter_;
+    Ref<QVX_FuelTank> fuelTank_;
+};
+
+/// Base of the add-ons: each claims its slot in the vehicle's holder, and is disabled when the vehicle has none.
+template <class Self>
+class QVX_Addon : public QVX_Component {
+protected:
+    bool ClaimSlot(QVX_CarController& vehicle) override;
+};
+
+}  // namespace slipline

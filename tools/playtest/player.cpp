@@ -1,0 +1,280 @@
+#include "playtest/player.h"
+
+#include <chrono>
+#include <functional>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "content/content.h"
+#include "platform/audio/audio.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/input/devices.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/scenes.h"
+#include "platform/storage/prefs.h"
+#include "platform/ui/draw.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/pointers.h"
+#include "platform/ui/query.h"
+
+namespace slipline::playtest {
+namespace {
+
+using Json = nlohmann::json;
+
+Json Ok() { return {{"ok", true}}; }
+Json Error(std::string text) { return {{"ok", false}, {"error", std::move(text)}}; }
+
+/// The words of a command line; the last one may keep its spaces when a command takes free text.
+struct Words {
+    std::vector<std::string> list;
+    std::string rest;  ///< Everything after the command's name.
+
+    static Words Split(std::string_view line) {
+        Words words;
+        std::istringstream stream{std::string(line)};
+        for (std::string word; stream >> word;) words.list.push_back(word);
+        const auto start = line.find_first_not_of(" \t");
+        const auto afterName = line.find_first_of(" \t", start);
+        if (afterName != std::string_view::npos) {
+            const auto restStart = line.find_first_not_of(" \t", afterName);
+            if (restStart != std::string_view::npos) words.rest = line.substr(restStart);
+        }
+        return words;
+    }
+};
+
+std::optional<float> ParseFloat(const std::string& text) {
+    try {
+        std::size_t used = 0;
+        const float value = std::stof(text, &used);
+        return used == text.size() && std::isfinite(value) ? std::optional(value) : std::nullopt;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<int> ParseInt(const std::string& text) {
+    try {
+        std::size_t used = 0;
+        const int value = std::stoi(text, &used);
+        return used == text.size() ? std::optional(value) : std::nullopt;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+/// What the virtual devices remember between commands.
+struct Player::Memory {
+    static constexpr int kGamepad = 0;
+    bool gamepadConnected = false;
+    float soundLevel = 0;  ///< RMS of the mixed output during the last wait.
+};
+
+Player::Player(Options options) : options_(std::move(options)) {
+    options_.setup.sound = SoundOutput::Loopback;
+    app_ = std::make_unique<Application>(options_.setup);
+    failure_ = app_->Failure();
+    if (!failure_.empty()) return;
+    memory_ = std::make_unique<Memory>();
+    content::RegisterAll();
+}
+
+Player::~Player() = default;
+
+bool Player::Draw(std::string& failure) {
+    if (!screen_) screen_ = std::make_unique<OffscreenContext>(Host().screenSize);
+    if (!*screen_) {
+        failure = screen_->Failure();
+        return false;
+    }
+    screen_->MakeCurrent();
+    Shared<Renderer>().Draw(Host().screenSize, &BuildUiDrawList());
+    failure = Shared<Renderer>().Failure();
+    return failure.empty();
+}
+
+void Player::RunFrame(bool draw) {
+    const float frameLength = 1.f / options_.framesPerSecond;
+    const auto started = std::chrono::steady_clock::now();
+    std::string failure;
+    app_->RunFrame(frameLength, [&] {
+        if ((draw || options_.drawEveryFrame) && !Draw(failure)) Log::Error("Drawing failed: {}", failure);
+    });
+    if (options_.realtime) std::this_thread::sleep_until(started + std::chrono::duration<float>(frameLength));
+}
+
+void Player::RunFor(double seconds) {
+    const int frames = std::max(1, static_cast<int>(std::lround(seconds * options_.framesPerSecond)));
+    for (int frame = 0; frame < frames && !app_->WantsToQuit(); ++frame) RunFrame();
+}
+
+Json Player::Execute(std::string_view line) {
+    const auto comment = line.find('#');
+    const Words words = Words::Split(line.substr(0, comment));
+    if (words.list.empty()) return nullptr;
+    app_->MakeCurrent();
+    const std::string& name = words.list[0];
+    const std::size_t argumentCount = words.list.size() - 1;
+    const auto argument = [&](std::size_t index) -> const std::string& { return words.list.at(index + 1); };
+
+    if (name == "set") {
+        if (argumentCount < 3) return Error("usage: set KEY int|float|text VALUE");
+        const std::string& key = argument(0);
+        const std::string& kind = argument(1);
+        const std::string value = words.rest.substr(words.rest.find(kind) + kind.size() + 1);
+        if (kind == "int") {
+            const auto number = ParseInt(value);
+            if (!number) return Error("not a whole number: " + value);
+            Prefs::SetInt(key, *number);
+        } else if (kind == "float") {
+            const auto number = ParseFloat(value);
+            if (!number) return Error("not a number: " + value);
+            Prefs::SetFloat(key, *number);
+        } else if (kind == "text") {
+            Prefs::SetString(key, value);
+        } else {
+            return Error("unknown kind " + kind);
+        }
+        return Ok();
+    }
+    if (name == "scene") {
+        if (argumentCount != 1) return Error("usage: scene NAME|INDEX");
+        const auto index = ParseInt(argument(0));
+        const bool known = index ? Scenes().Load(*index) : Scenes().Load(argument(0));
+        if (!known) return Error("no such scene: " + argument(0));
+        RunFrame();
+        return Ok();
+    }
+    if (name == "wait") {
+        const auto seconds = argumentCount == 1 ? ParseFloat(argument(0)) : std::nullopt;
+        if (!seconds || *seconds < 0) return Error("usage: wait SECONDS");
+        const SoundMeter before = Audio::Meter();
+        RunFor(*seconds);
+        memory_->soundLevel = Audio::Meter().RmsSince(before);
+        return Ok();
+    }
+    if (name == "key") {
+        if (argumentCount != 2 || (argument(1) != "down" && argument(1) != "up"))
+            return Error("usage: key NAME down|up");
+        Devices().SetKey(argument(0), argument(1) == "down");
+        return Ok();
+    }
+    if (name == "pad") {
+        const auto value = argumentCount == 2 ? ParseFloat(argument(1)) : std::nullopt;
+        if (!value) return Error("usage: pad CONTROL VALUE");
+        if (!std::exchange(memory_->gamepadConnected, true)) Devices().ConnectGamepad(Memory::kGamepad);
+        Devices().SetGamepadControl(Memory::kGamepad, argument(0), *value);
+        return Ok();
+    }
+    if (name == "tilt") {
+        const auto value = argumentCount == 1 ? ParseFloat(argument(0)) : std::nullopt;
+        if (!value || std::abs(*value) > 1) return Error("usage: tilt X, with X in -1..1");
+        // Held in landscape with the screen towards the player, tipped to one side by X.
+        const float x = Clamp(*value, -1, 1);
+        Devices().SetAcceleration({x, 0, -std::sqrt(1 - x * x)});
+        return Ok();
+    }
+    if (name == "touch") {
+        const auto finger = argumentCount == 4 ? ParseInt(argument(0)) : std::nullopt;
+        const auto x = argumentCount == 4 ? ParseFloat(argument(2)) : std::nullopt;
+        const auto y = argumentCount == 4 ? ParseFloat(argument(3)) : std::nullopt;
+        const std::string phase = argumentCount == 4 ? argument(1) : "";
+        if (!finger || *finger < 0 || !x || !y || (phase != "down" && phase != "move" && phase != "up"))
+            return Error("usage: touch ID down|move|up X Y");
+        // Fingers come after the mouse, which is pointer 0.
+        const int pointer = 1 + *finger;
+        if (phase == "down") Pointers().Down(pointer, {*x, *y});
+        if (phase == "move") Pointers().Move(pointer, {*x, *y});
+        if (phase == "up") Pointers().Up(pointer, {*x, *y});
+        return Ok();
+    }
+    if (name == "click") {
+        if (words.rest.empty()) return Error("usage: click LABEL");
+        return Click(words.rest);
+    }
+    if (name == "type") {
+        if (!Typing().IsTyping()) return Error("no text field has focus");
+        Typing().Replace(words.rest);
+        RunFrame();
+        return Ok();
+    }
+    if (name == "see") {
+        if (words.rest.empty()) return Error("usage: see TEXT");
+        for (const VisibleText& text : VisibleTexts()) {
+            if (text.text.find(words.rest) != std::string::npos) return Ok();
+        }
+        return Error("no visible text contains \"" + words.rest + "\"");
+    }
+    if (name == "shot") {
+        if (argumentCount != 1) return Error("usage: shot FILE");
+        std::string failure;
+        app_->RunFrame(0, [&] { Draw(failure); });
+        if (!failure.empty()) return Error(failure);
+        if (std::string written = WritePng(argument(0), screen_->ReadPixels()); !written.empty()) return Error(written);
+        return Ok();
+    }
+    if (name == "state") {
+        Json reply = Ok();
+        reply["state"] = State();
+        return reply;
+    }
+    return Error("unknown command: " + name);
+}
+
+Json Player::Click(const std::string& label) {
+    std::optional<VisibleWidget> target;
+    bool coveredOnly = false;
+    for (const VisibleWidget& widget : VisibleWidgets()) {
+        if (widget.name != label && widget.text != label) continue;
+        if (widget.covered) {
+            coveredOnly = true;
+            continue;
+        }
+        target = widget;
+        break;
+    }
+    if (!target) return Error(coveredOnly ? "\"" + label + "\" is covered" : "nothing visible is \"" + label + "\"");
+    Pointers().Down(0, target->center);
+    RunFrame();
+    Pointers().Up(0, target->center);
+    RunFrame();
+    return Ok();
+}
+
+Json Player::State() {
+    Json state;
+    state["scene"] = Scenes().ActiveName();
+    Json scenes = Json::array();
+    for (int index = 0; index < Scenes().Count(); ++index) scenes.push_back(Scenes().NameOf(index));
+    state["scenes"] = scenes;
+    state["time"] = Time::RealNow();
+    state["errors"] = Shared<LogHistory>().errorCount;
+    Json saved = Json::object();
+    for (const auto& [key, value] : Prefs::All()) {
+        std::visit([&](const auto& held) { saved[key] = held; }, value);
+    }
+    state["saved"] = saved;
+    state["sound"] = memory_->soundLevel;
+    Json texts = Json::array();
+    for (const VisibleText& text : VisibleTexts()) texts.push_back(text.text);
+    state["texts"] = texts;
+    Json widgets = Json::array();
+    for (const VisibleWidget& widget : VisibleWidgets()) {
+        widgets.push_back({{"name", widget.name},
+                           {"text", widget.text},
+                           {"x", widget.center.x},
+                           {"y", widget.center.y},
+                           {"enabled", widget.enabled}});
+    }
+    state["widgets"] = widgets;
+    const FrameStats& frame = Shared<Renderer>().LastFrame();
+    state["frame"] = {{"drawCalls", frame.drawCalls}, {"triangles", frame.triangles}};
+    return state;
+}
+
+}  // namespace slipline::playtest
