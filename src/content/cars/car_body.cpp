@@ -29,8 +29,10 @@ constexpr float kLowestWindow = 0.14f;
 constexpr float kRoofCrown = 0.045f;
 constexpr float kNoseBulge = 0.035f;
 constexpr float kTailBulge = 0.025f;
+/// Share of the end face's size at which its dome's inner ring lies.
+constexpr float kDomeInner = 0.55f;
 /// m between the tyre and the arch's edge, and between the tyre's inner face and the wheel well's wall.
-constexpr float kArchGap = 0.03f;
+constexpr float kArchGap = 0.035f;
 constexpr float kWellGap = 0.03f;
 /// m from the arch's edge over which a flared arch blends back into the side.
 constexpr float kFlareReach = 0.2f;
@@ -143,7 +145,6 @@ BodyShell::BodyShell(const CarDesign& design) : design_(design) {
     const float wheelZ[2] = {design.wheelbase / 2, -design.wheelbase / 2};
     const float archRadius = design.wheelRadius + kArchGap;
     const float wellX = design.track / 2 - design.wheelWidth / 2 - kWellGap;
-    const float snap = 0.45f * (nose_ - tail_) / kRings;
     for (int j = 0; j < kRings; ++j) {
         const float t = static_cast<float>(j) / (kRings - 1);
         const float along = t - 0.5f * std::sin(2 * kPi * t) / (2 * kPi);
@@ -151,29 +152,49 @@ BodyShell::BodyShell(const CarDesign& design) : design_(design) {
         const float front = nose_ - kNoseBulge, back = tail_ + kTailBulge;
         const float z = front - (front - back) * along;
         const auto half = HalfRing(At(z));
-        for (int k = 0; k < kHalfRing; ++k) {
-            Vec3 p{half[k], z};
-            bool well = false;
-            // The wheel arches: the side is cut round each wheel, its inside pushed in to the well's wall, its edge
-            // drawn onto the arch's circle, and the side around it flared out.
-            for (const float wz : k >= 3 && k < kBelt ? std::span<const float>(wheelZ) : std::span<const float>()) {
-                const Vec2 fromWheel{p.z - wz, p.y - design.wheelRadius};
-                const float d = Length(fromWheel);
-                if (d < archRadius) {
-                    p.x = std::min(p.x, wellX);
-                    well = true;
+        for (int k = 0; k < kHalfRing; ++k) rings[j][k] = {half[k], z};
+    }
+
+    // The wheel arches: the side is cut round each wheel and its inside pushed in to the well's wall. The side's
+    // vertices next to the cut are drawn onto the arch's circle, so that its edge runs round and not in steps, and the
+    // side around it flares out.
+    const auto fromWheel = [&](Vec3 p, float wz) { return Vec2{p.z - wz, p.y - design.wheelRadius}; };
+    const auto cut = [](int k) { return k >= 3 && k < kBelt; };
+    for (int j = 0; j < kRings; ++j) {
+        for (int k = 3; k < kBelt; ++k) {
+            for (const float wz : wheelZ)
+                inWell[j][k] = inWell[j][k] || Length(fromWheel(rings[j][k], wz)) < archRadius;
+        }
+    }
+    for (int j = 0; j < kRings; ++j) {
+        for (int k = 4; k <= kBelt; ++k) {
+            if (inWell[j][k]) continue;
+            // Next to the cut along a ring, across the rings, or across a quad's diagonal.
+            bool edge = false;
+            for (int dj = -1; dj <= 1; ++dj) {
+                for (int dk = -1; dk <= 1; ++dk) {
+                    const int jj = j + dj, kk = k + dk;
+                    if (jj >= 0 && jj < kRings && cut(kk)) edge = edge || inWell[jj][kk];
                 }
-                if (k > 3 && k < kBelt - 1 && std::abs(d - archRadius) < snap && d > 1e-3f) {
-                    const Vec2 onArch = fromWheel * (archRadius / d);
+            }
+            Vec3& p = rings[j][k];
+            for (const float wz : wheelZ) {
+                const Vec2 offset = fromWheel(p, wz);
+                const float d = Length(offset);
+                if (edge && d < archRadius + kFlareReach && k < kBelt) {
+                    const Vec2 onArch = offset * (archRadius / d);
                     p.z = wz + onArch.x;
                     p.y = design.wheelRadius + onArch.y;
                 }
-                if (!well && d < archRadius + kFlareReach && k >= 4) {
+                if (k < kBelt && d < archRadius + kFlareReach) {
                     p.x += design.archFlare * Square(1 - Clamp01((d - archRadius) / kFlareReach));
                 }
             }
-            rings[j][k] = p;
-            inWell[j][k] = well;
+        }
+    }
+    for (int j = 0; j < kRings; ++j) {
+        for (int k = 3; k < kBelt; ++k) {
+            if (inWell[j][k]) rings[j][k].x = std::min(rings[j][k].x, wellX);
         }
     }
 
@@ -205,7 +226,7 @@ BodyShell::BodyShell(const CarDesign& design) : design_(design) {
         return kBody;
     };
     const auto slotOf = [&](int band, Vec3 p, int wellCorners) -> std::size_t {
-        if (band <= kLastUnderside || wellCorners >= 3) return kTrim;
+        if (band <= kLastUnderside || wellCorners > 0) return kTrim;
         if (band >= kGlassBase && band < kRoofEdge) {
             const bool pillar = design.bPillar != 0 && std::abs(p.z - design.bPillar) < kPillarHalfWidth;
             if (At(p.z).Cabin() > kLowestWindow && p.z > design.sideWindowRear && !pillar) return kGlass;
@@ -224,12 +245,12 @@ BodyShell::BodyShell(const CarDesign& design) : design_(design) {
             const Vec3 center =
                 (shell_.positions[a] + shell_.positions[b] + shell_.positions[c] + shell_.positions[d]) / 4.f;
             const int band = std::min(RowOf(i), RowOf(next));
-            const int wells =
-                inWell[j][RowOf(i)] + inWell[j + 1][RowOf(i)] + inWell[j][RowOf(next)] + inWell[j + 1][RowOf(next)];
-            const Part part = partOf(band, center, wells > 0);
-            const std::size_t slot = slotOf(band, center, wells);
-            add(slot, part, a, b, d);
-            add(slot, part, b, c, d);
+            const int wa = inWell[j][RowOf(i)], wb = inWell[j + 1][RowOf(i)], wc = inWell[j + 1][RowOf(next)],
+                      wd = inWell[j][RowOf(next)];
+            const Part part = partOf(band, center, wa + wb + wc + wd > 0);
+            // Each half of a quad at the arch's edge is dark only if it reaches into the well.
+            add(slotOf(band, center, wa + wb + wd), part, a, b, d);
+            add(slotOf(band, center, wb + wc + wd), part, b, c, d);
         }
     }
 
@@ -243,7 +264,7 @@ BodyShell::BodyShell(const CarDesign& design) : design_(design) {
         const auto inner = static_cast<std::uint32_t>(shell_.positions.size());
         for (int i = 0; i < kRing; ++i) {
             const Vec3 p = shell_.positions[vertex(ring, i)];
-            shell_.positions.push_back(middle + (p - middle) * 0.55f + Vec3{0, 0, 0.75f * bulge});
+            shell_.positions.push_back(middle + (p - middle) * kDomeInner + Vec3{0, 0, 0.75f * bulge});
         }
         const auto tip = static_cast<std::uint32_t>(shell_.positions.size());
         shell_.positions.push_back(middle + Vec3{0, 0, bulge});
@@ -261,6 +282,31 @@ BodyShell::BodyShell(const CarDesign& design) : design_(design) {
                 add(slot, part, outerA, outerB, inner + k);
                 add(slot, part, outerB, inner + n, inner + k);
                 add(kPaint, kBody, tip, inner + k, inner + n);
+            }
+        }
+    }
+
+    // Crisp arches: the dark wheel wells keep their own normals along the arch's edge, so that the paint stays smooth
+    // right up to it.
+    {
+        std::vector<std::uint32_t> lip(shell_.positions.size(), UINT32_MAX);
+        const auto inside = [&](std::uint32_t v) {
+            return v < kRings * kRing && inWell[v / kRing][RowOf(static_cast<int>(v % kRing))];
+        };
+        for (std::size_t slot = 0; slot < shell_.subMeshes.size(); ++slot) {
+            auto& list = shell_.subMeshes[slot];
+            for (std::size_t t = 0; t < list.size() / 3; ++t) {
+                std::uint32_t* const corners = &list[3 * t];
+                if (!inside(corners[0]) && !inside(corners[1]) && !inside(corners[2])) continue;
+                for (int c = 0; c < 3; ++c) {
+                    const std::uint32_t v = corners[c];
+                    if (inside(v)) continue;
+                    if (lip[v] == UINT32_MAX) {
+                        lip[v] = static_cast<std::uint32_t>(shell_.positions.size());
+                        shell_.positions.push_back(shell_.positions[v]);
+                    }
+                    corners[c] = lip[v];
+                }
             }
         }
     }
@@ -328,8 +374,22 @@ std::pair<Vec3, Vec3> BodyShell::SurfaceAlongZ(Vec2 xy, bool rear) const {
     const float end = rear ? tail_ + kTailBulge : nose_ - kNoseBulge;
     const float step = (rear ? 1.f : -1.f) * 0.01f;
     float z = end;
-    if (Inside(HalfRing(At(end)), p)) {
-        z = end + (rear ? -kTailBulge : kNoseBulge) * 0.5f;
+    const auto endRing = HalfRing(At(end));
+    if (Inside(endRing, p)) {
+        // On the domed end face: how far out from its middle towards its rim, 0..1, found by shrinking the rim
+        // round the middle until it no longer holds the point.
+        float middleY = endRing.front().y + endRing.back().y;
+        for (int k = 1; k < kLastRow; ++k) middleY += 2 * endRing[k].y;
+        const Vec2 middle{0, middleY / kRing};
+        float inner = 0, outer = 1;
+        for (int i = 0; i < 12; ++i) {
+            const float scale = (inner + outer) / 2;
+            (Inside(endRing, middle + (p - middle) / std::max(scale, 1e-3f)) ? outer : inner) = scale;
+        }
+        const float out = (inner + outer) / 2;
+        const float rise =
+            out > kDomeInner ? 0.75f * (1 - out) / (1 - kDomeInner) : 0.75f + 0.25f * (1 - out / kDomeInner);
+        z = end + (rear ? -kTailBulge : kNoseBulge) * rise;
     } else {
         // Walk in from the end until the section holds the point, then halve the last step a few times.
         float outside = end;

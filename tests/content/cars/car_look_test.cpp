@@ -17,7 +17,7 @@
 namespace slipline::content {
 namespace {
 
-constexpr IVec2 kSize{480, 270};
+constexpr IVec2 kSize{960, 540};
 
 /// Where the camera stands for each picture, in car lengths from the car's middle.
 struct View {
@@ -107,7 +107,7 @@ TEST_P(CarLook, ShowsItsPaintFromEverySide) {
                 if (std::min(hueGap, 1 - hueGap) < 0.05f && hsv.y > 0.45f && hsv.z > 0.25f) ++painted;
             }
         }
-        EXPECT_GT(painted, kSize.x * kSize.y / 25) << view.name;
+        EXPECT_GT(painted, kSize.x * kSize.y / 32) << view.name;
     }
     if (folder) {
         EXPECT_EQ(WritePng((std::filesystem::path(folder) / (std::string(design.name) + ".png")).string(), sheet), "");
@@ -169,6 +169,59 @@ TEST_F(Outlines, TellEveryCarApartFromEveryOther) {
             const float overlap = static_cast<float>(both) / static_cast<float>(std::max(either, 1));
             EXPECT_LT(overlap, 0.9f) << PlayerCars()[a].name << " and " << PlayerCars()[b].name << " look alike";
         }
+    }
+}
+
+}  // namespace
+}  // namespace slipline::content
+
+namespace slipline::content {
+namespace {
+
+TEST(LineUp, ShowsAllSixCarsInTheirOwnColours) {
+    constexpr IVec2 size{960, 360};
+    OffscreenContext context{size};
+    if (!context) GTEST_SKIP() << context.Failure();
+    context.MakeCurrent();
+    TestApp app;
+    app.SetScreenSize(size);
+    Quality::SetLevel(3);
+    Object::Create("Ground").Add<MeshRenderer>(Ground(),
+                                               std::make_shared<Material>(Material::Shader::Lit, Color::Hex(0x8e9196)));
+    std::vector<CarModel> models;
+    for (const CarDesign& design : PlayerCars()) models.push_back(BuildCarModel(design));
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        const float place = static_cast<float>(i) - 2.5f;
+        Template("Car", [&](Object& car) {
+            PlaceCarModel(models[i], car);
+            car.Add<BlobShadow>();
+        }).Instantiate({{-place * 2.75f, 0, 0}, Yaw(-40)});
+    }
+    // From in front, so that the first car stands on the left and the last on the right.
+    Object& eye = Object::Create("Camera", {{0, 4.8f, 22.5f}, kIdentity});
+    eye.LookAt({0, 0.35f, 0});
+    Camera& camera = eye.Add<Camera>();
+    camera.fieldOfView = 19;
+    camera.postProcessing = true;
+    Object::Create("Grading").Add<PostProcessVolume>();
+    app.MakeCurrent();
+    context.MakeCurrent();
+    Shared<Renderer>().Draw(size);
+    const Texture frame = context.ReadPixels();
+    if (const char* folder = std::getenv("SLIPLINE_SHOT_DIR")) {
+        EXPECT_EQ(WritePng((std::filesystem::path(folder) / "lineup.png").string(), frame), "");
+    }
+    for (const CarDesign& design : PlayerCars()) {
+        const Vec3 paint = design.paint.ToHsv();
+        int painted = 0;
+        for (int y = 0; y < size.y; y += 2) {
+            for (int x = 0; x < size.x; x += 2) {
+                const Vec3 hsv = frame.GetPixel(x, y).ToHsv();
+                const float hueGap = std::abs(hsv.x - paint.x);
+                if (std::min(hueGap, 1 - hueGap) < 0.04f && hsv.y > 0.5f && hsv.z > 0.3f) ++painted;
+            }
+        }
+        EXPECT_GT(painted, 400) << design.name;
     }
 }
 
