@@ -17,7 +17,7 @@
 namespace slipline::content {
 namespace {
 
-constexpr IVec2 kSize{960, 540};
+constexpr IVec2 kSize{480, 270};
 
 /// Where the camera stands for each picture, in car lengths from the car's middle.
 struct View {
