@@ -17,6 +17,7 @@ constexpr int kHalfRing = 22;
 constexpr int kRing = 2 * kHalfRing - 2;
 
 // Rows of the half ring that the panels and glass are told apart by.
+constexpr int kFirstCutRow = 3;    ///< The lowest row that a wheel arch cuts.
 constexpr int kLastUnderside = 3;  ///< Bands up to this one are the dark floor and sills.
 constexpr int kLowestDoorBand = 4;
 constexpr int kBelt = 11;  ///< The shoulder crease; above it lie the bonnet, the boot and the cabin.
@@ -113,8 +114,38 @@ bool Inside(const std::array<Vec2, kHalfRing>& ring, Vec2 p) {
 
 }  // namespace
 
+/// The loft's points before they are mirrored into the shell: each ring's right-hand half, and which of its points
+/// were pushed into a wheel well.
+struct BodyShell::Rings {
+    std::vector<std::array<Vec3, kHalfRing>> points = std::vector<std::array<Vec3, kHalfRing>>(kRings);
+    std::vector<std::array<bool, kHalfRing>> inWell = std::vector<std::array<bool, kHalfRing>>(kRings);
+
+    static std::uint32_t Vertex(int ring, int index) { return static_cast<std::uint32_t>(ring * kRing + index); }
+    /// For a vertex of the shell.
+    bool InWell(std::uint32_t v) const {
+        return v < kRings * kRing && inWell[v / kRing][RowOf(static_cast<int>(v % kRing))];
+    }
+};
+
 BodyShell::BodyShell(const CarDesign& design) : design_(design) {
-    for (const BodySection& section : design.body) {
+    ReadSections();
+    Rings rings;
+    Loft(rings);
+    CutWheelArches(rings);
+    Skin(rings);
+    CloseEnds();
+    Crease(rings);
+    // Seen from the side, a metre a unit: where a livery or a decal goes.
+    for (const Vec3& p : shell_.positions) shell_.uvs.push_back({nose_ - p.z, p.y});
+    shell_.colors.assign(shell_.positions.size(), kWhite);
+    shell_.RecalculateNormals();
+    shell_.Changed();
+}
+
+BodyShell::~BodyShell() = default;
+
+void BodyShell::ReadSections() {
+    for (const BodySection& section : design_.body) {
         const float roof = section.roof > 0 ? std::max(section.roof, section.deck) : section.deck;
         const float roofWidth = section.roofHalfWidth > 0 ? section.roofHalfWidth : 0.7f * section.halfWidth;
         sections_.push_back(
@@ -125,220 +156,201 @@ BodyShell::BodyShell(const CarDesign& design) : design_(design) {
     tail_ = sections_.front().z;
 
     // Where the glass lies along the car: from the foot of the windscreen to the foot of the rear window.
-    float cowl = nose_, header = nose_, roofRear = tail_, rearBase = tail_;
+    cowl_ = header_ = nose_;
+    roofRear_ = rearBase_ = tail_;
     for (std::size_t i = sections_.size(); i-- > 0;) {
         if (sections_[i].Cabin() <= 0) continue;
-        header = sections_[i].z;
-        cowl = i + 1 < sections_.size() ? sections_[i + 1].z : nose_;
+        header_ = sections_[i].z;
+        cowl_ = i + 1 < sections_.size() ? sections_[i + 1].z : nose_;
         break;
     }
     for (std::size_t i = 0; i < sections_.size(); ++i) {
         if (sections_[i].Cabin() <= 0) continue;
-        roofRear = sections_[i].z;
-        rearBase = i > 0 ? sections_[i - 1].z : tail_;
+        roofRear_ = sections_[i].z;
+        rearBase_ = i > 0 ? sections_[i - 1].z : tail_;
         break;
     }
+}
 
-    // Rings, denser towards the rounded ends.
-    std::vector<std::array<Vec3, kHalfRing>> rings(kRings);
-    std::vector<std::array<bool, kHalfRing>> inWell(kRings);
-    const float wheelZ[2] = {design.wheelbase / 2, -design.wheelbase / 2};
-    const float archRadius = design.wheelRadius + kArchGap;
-    const float wellX = design.track / 2 - design.wheelWidth / 2 - kWellGap;
+void BodyShell::Loft(Rings& rings) const {
+    // Denser towards the rounded ends; the domed end faces reach out to the design's nose and tail.
+    const float front = nose_ - kNoseBulge, back = tail_ + kTailBulge;
     for (int j = 0; j < kRings; ++j) {
         const float t = static_cast<float>(j) / (kRings - 1);
-        const float along = t - 0.5f * std::sin(2 * kPi * t) / (2 * kPi);
-        // The domed end faces reach out to the design's nose and tail.
-        const float front = nose_ - kNoseBulge, back = tail_ + kTailBulge;
-        const float z = front - (front - back) * along;
+        const float z = front - (front - back) * (t - 0.5f * std::sin(2 * kPi * t) / (2 * kPi));
         const auto half = HalfRing(At(z));
-        for (int k = 0; k < kHalfRing; ++k) rings[j][k] = {half[k], z};
+        for (int k = 0; k < kHalfRing; ++k) rings.points[j][k] = {half[k], z};
     }
+}
 
-    // The wheel arches: the side is cut round each wheel and its inside pushed in to the well's wall. The side's
-    // vertices next to the cut are drawn onto the arch's circle, so that its edge runs round and not in steps, and the
-    // side around it flares out.
-    const auto fromWheel = [&](Vec3 p, float wz) { return Vec2{p.z - wz, p.y - design.wheelRadius}; };
-    const auto cut = [](int k) { return k >= 3 && k < kBelt; };
+void BodyShell::CutWheelArches(Rings& rings) const {
+    // The side is cut round each wheel and its inside pushed in to the well's wall. The side's points next to the cut
+    // are drawn onto the arch's circle, so that its edge runs round and not in steps, and the side around it flares.
+    const float wheelZ[2] = {design_.wheelbase / 2, -design_.wheelbase / 2};
+    const float archRadius = design_.wheelRadius + kArchGap;
+    const float wellX = design_.track / 2 - design_.wheelWidth / 2 - kWellGap;
+    const auto fromWheel = [&](Vec3 p, float wz) { return Vec2{p.z - wz, p.y - design_.wheelRadius}; };
+    const auto cut = [](int k) { return k >= kFirstCutRow && k < kBelt; };
     for (int j = 0; j < kRings; ++j) {
-        for (int k = 3; k < kBelt; ++k) {
-            for (const float wz : wheelZ)
-                inWell[j][k] = inWell[j][k] || Length(fromWheel(rings[j][k], wz)) < archRadius;
+        for (int k = kFirstCutRow; k < kBelt; ++k) {
+            for (const float wz : wheelZ) {
+                rings.inWell[j][k] = rings.inWell[j][k] || Length(fromWheel(rings.points[j][k], wz)) < archRadius;
+            }
         }
     }
     for (int j = 0; j < kRings; ++j) {
-        for (int k = 4; k <= kBelt; ++k) {
-            if (inWell[j][k]) continue;
+        for (int k = kFirstCutRow + 1; k < kBelt; ++k) {
+            if (rings.inWell[j][k]) continue;
             // Next to the cut along a ring, across the rings, or across a quad's diagonal.
             bool edge = false;
             for (int dj = -1; dj <= 1; ++dj) {
                 for (int dk = -1; dk <= 1; ++dk) {
                     const int jj = j + dj, kk = k + dk;
-                    if (jj >= 0 && jj < kRings && cut(kk)) edge = edge || inWell[jj][kk];
+                    if (jj >= 0 && jj < kRings && cut(kk)) edge = edge || rings.inWell[jj][kk];
                 }
             }
-            Vec3& p = rings[j][k];
+            Vec3& p = rings.points[j][k];
             for (const float wz : wheelZ) {
                 const Vec2 offset = fromWheel(p, wz);
                 const float d = Length(offset);
-                if (edge && d < archRadius + kFlareReach && k < kBelt) {
+                if (d >= archRadius + kFlareReach) continue;
+                if (edge) {
                     const Vec2 onArch = offset * (archRadius / d);
                     p.z = wz + onArch.x;
-                    p.y = design.wheelRadius + onArch.y;
+                    p.y = design_.wheelRadius + onArch.y;
                 }
-                if (k < kBelt && d < archRadius + kFlareReach) {
-                    p.x += design.archFlare * Square(1 - Clamp01((d - archRadius) / kFlareReach));
-                }
+                p.x += design_.archFlare * Square(1 - Clamp01((d - archRadius) / kFlareReach));
             }
         }
     }
     for (int j = 0; j < kRings; ++j) {
-        for (int k = 3; k < kBelt; ++k) {
-            if (inWell[j][k]) rings[j][k].x = std::min(rings[j][k].x, wellX);
+        for (int k = kFirstCutRow; k < kBelt; ++k) {
+            if (rings.inWell[j][k]) rings.points[j][k].x = std::min(rings.points[j][k].x, wellX);
         }
     }
+}
 
-    // The shell's vertices: each ring's right half, then its left half mirrored, without repeating the centreline.
-    const auto vertex = [](int ring, int index) { return static_cast<std::uint32_t>(ring * kRing + index); };
+void BodyShell::Add(std::size_t slot, Part part, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    shell_.SubMesh(slot).insert(shell_.SubMesh(slot).end(), {a, b, c});
+    triangleParts_[slot].push_back(part);
+}
+
+BodyShell::Part BodyShell::PartOfBand(int band, Vec3 p, bool nearWell) const {
+    const PanelLines& lines = design_.panels;
+    if (band >= kBelt) {
+        if (p.z > lines.bonnetRear) return kBonnet;
+        if (p.z < lines.bootFront) return kBoot;
+        return band < kRoofEdge ? DoorAt(p.x, p.z) : kBody;
+    }
+    if (p.y < lines.bumperTop && p.z > lines.frontBumper) return kFrontBumper;
+    if (p.y < lines.bumperTop && p.z < lines.rearBumper) return kRearBumper;
+    if (band >= kLowestDoorBand && !nearWell) return DoorAt(p.x, p.z);
+    return kBody;
+}
+
+std::size_t BodyShell::SlotOfBand(int band, Vec3 p, bool inWell) const {
+    if (band <= kLastUnderside || inWell) return kTrim;
+    if (band >= kGlassBase && band < kRoofEdge) {
+        const bool pillar = design_.bPillar != 0 && std::abs(p.z - design_.bPillar) < kPillarHalfWidth;
+        if (At(p.z).Cabin() > kLowestWindow && p.z > design_.sideWindowRear && !pillar) return kGlass;
+    }
+    if (band > kRoofEdge) {
+        if (p.z < cowl_ && p.z > header_) return kGlass;
+        if (p.z < roofRear_ && p.z > rearBase_) return kGlass;
+    }
+    return kPaint;
+}
+
+void BodyShell::Skin(const Rings& rings) {
+    // Each ring's right half, then its left half mirrored, without repeating the centreline.
     for (int j = 0; j < kRings; ++j) {
         for (int i = 0; i < kRing; ++i) {
-            const Vec3 p = rings[j][RowOf(i)];
+            const Vec3 p = rings.points[j][RowOf(i)];
             shell_.positions.push_back(i < kHalfRing ? p : Vec3{-p.x, p.y, p.z});
         }
     }
     triangleParts_.resize(kCarSlotCount);
     shell_.subMeshes.resize(kCarSlotCount);
-    const auto add = [&](std::size_t slot, Part part, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-        shell_.SubMesh(slot).insert(shell_.SubMesh(slot).end(), {a, b, c});
-        triangleParts_[slot].push_back(part);
-    };
-
-    const auto door = [&](float x, float z) { return DoorAt(x, z); };
-    const auto partOf = [&](int band, Vec3 p, bool nearWell) {
-        if (band >= kBelt) {
-            if (p.z > design.panels.bonnetRear) return kBonnet;
-            if (p.z < design.panels.bootFront) return kBoot;
-            return band < kRoofEdge ? door(p.x, p.z) : kBody;
-        }
-        if (p.y < design.panels.bumperTop && p.z > design.panels.frontBumper) return kFrontBumper;
-        if (p.y < design.panels.bumperTop && p.z < design.panels.rearBumper) return kRearBumper;
-        if (band >= kLowestDoorBand && !nearWell) return door(p.x, p.z);
-        return kBody;
-    };
-    const auto slotOf = [&](int band, Vec3 p, int wellCorners) -> std::size_t {
-        if (band <= kLastUnderside || wellCorners > 0) return kTrim;
-        if (band >= kGlassBase && band < kRoofEdge) {
-            const bool pillar = design.bPillar != 0 && std::abs(p.z - design.bPillar) < kPillarHalfWidth;
-            if (At(p.z).Cabin() > kLowestWindow && p.z > design.sideWindowRear && !pillar) return kGlass;
-        }
-        if (band > kRoofEdge) {
-            if (p.z < cowl && p.z > header) return kGlass;
-            if (p.z < roofRear && p.z > rearBase) return kGlass;
-        }
-        return kPaint;
-    };
-
     for (int j = 0; j + 1 < kRings; ++j) {
         for (int i = 0; i < kRing; ++i) {
             const int next = (i + 1) % kRing;
-            const std::uint32_t a = vertex(j, i), b = vertex(j + 1, i), c = vertex(j + 1, next), d = vertex(j, next);
+            const std::uint32_t a = Rings::Vertex(j, i), b = Rings::Vertex(j + 1, i), c = Rings::Vertex(j + 1, next),
+                                d = Rings::Vertex(j, next);
             const Vec3 center =
                 (shell_.positions[a] + shell_.positions[b] + shell_.positions[c] + shell_.positions[d]) / 4.f;
             const int band = std::min(RowOf(i), RowOf(next));
-            const int wa = inWell[j][RowOf(i)], wb = inWell[j + 1][RowOf(i)], wc = inWell[j + 1][RowOf(next)],
-                      wd = inWell[j][RowOf(next)];
-            const Part part = partOf(band, center, wa + wb + wc + wd > 0);
+            const bool wa = rings.InWell(a), wb = rings.InWell(b), wc = rings.InWell(c), wd = rings.InWell(d);
+            const Part part = PartOfBand(band, center, wa || wb || wc || wd);
             // Each half of a quad at the arch's edge is dark only if it reaches into the well.
-            add(slotOf(band, center, wa + wb + wd), part, a, b, d);
-            add(slotOf(band, center, wb + wc + wd), part, b, c, d);
+            Add(SlotOfBand(band, center, wa || wb || wd), part, a, b, d);
+            Add(SlotOfBand(band, center, wb || wc || wd), part, b, c, d);
         }
     }
+}
 
+void BodyShell::CloseEnds() {
     // The nose and the tail, each closed by a gently domed face.
     for (const bool rear : {false, true}) {
         const int ring = rear ? kRings - 1 : 0;
         Vec3 middle = kZero;
-        for (int i = 0; i < kRing; ++i) middle += shell_.positions[vertex(ring, i)];
+        for (int i = 0; i < kRing; ++i) middle += shell_.positions[Rings::Vertex(ring, i)];
         middle /= static_cast<float>(kRing);
         const float bulge = rear ? -kTailBulge : kNoseBulge;
         const auto inner = static_cast<std::uint32_t>(shell_.positions.size());
         for (int i = 0; i < kRing; ++i) {
-            const Vec3 p = shell_.positions[vertex(ring, i)];
+            const Vec3 p = shell_.positions[Rings::Vertex(ring, i)];
             shell_.positions.push_back(middle + (p - middle) * kDomeInner + Vec3{0, 0, 0.75f * bulge});
         }
         const auto tip = static_cast<std::uint32_t>(shell_.positions.size());
         shell_.positions.push_back(middle + Vec3{0, 0, bulge});
         for (int i = 0; i < kRing; ++i) {
             const auto k = static_cast<std::uint32_t>(i), n = static_cast<std::uint32_t>((i + 1) % kRing);
-            const std::uint32_t outerA = vertex(ring, i), outerB = vertex(ring, static_cast<int>(n));
+            const std::uint32_t outerA = Rings::Vertex(ring, i), outerB = Rings::Vertex(ring, static_cast<int>(n));
             const Vec3 p = (shell_.positions[outerA] + shell_.positions[inner + k]) / 2.f;
-            const Part part = p.y < design.panels.bumperTop ? (rear ? kRearBumper : kFrontBumper) : kBody;
+            const Part part = p.y < design_.panels.bumperTop ? (rear ? kRearBumper : kFrontBumper) : kBody;
             const std::size_t slot = RowOf(i) < kLastUnderside ? kTrim : kPaint;
             if (rear) {
-                add(slot, part, outerA, inner + k, outerB);
-                add(slot, part, inner + k, inner + n, outerB);
-                add(kPaint, kBody, tip, inner + n, inner + k);
+                Add(slot, part, outerA, inner + k, outerB);
+                Add(slot, part, inner + k, inner + n, outerB);
+                Add(kPaint, kBody, tip, inner + n, inner + k);
             } else {
-                add(slot, part, outerA, outerB, inner + k);
-                add(slot, part, outerB, inner + n, inner + k);
-                add(kPaint, kBody, tip, inner + k, inner + n);
+                Add(slot, part, outerA, outerB, inner + k);
+                Add(slot, part, outerB, inner + n, inner + k);
+                Add(kPaint, kBody, tip, inner + k, inner + n);
             }
         }
     }
+}
 
-    // Crisp arches: the dark wheel wells keep their own normals along the arch's edge, so that the paint stays smooth
-    // right up to it.
-    {
-        std::vector<std::uint32_t> lip(shell_.positions.size(), UINT32_MAX);
-        const auto inside = [&](std::uint32_t v) {
-            return v < kRings * kRing && inWell[v / kRing][RowOf(static_cast<int>(v % kRing))];
-        };
-        for (std::size_t slot = 0; slot < shell_.subMeshes.size(); ++slot) {
-            auto& list = shell_.subMeshes[slot];
-            for (std::size_t t = 0; t < list.size() / 3; ++t) {
-                std::uint32_t* const corners = &list[3 * t];
-                if (!inside(corners[0]) && !inside(corners[1]) && !inside(corners[2])) continue;
+void BodyShell::Crease(const Rings& rings) {
+    // Gives the triangles that `touches` picks copies of their corners that `moves` picks, so that the two sides of
+    // the seam keep normals of their own.
+    const auto split = [&](const auto& touches, const auto& moves) {
+        std::vector<std::uint32_t> copy(shell_.positions.size(), UINT32_MAX);
+        for (auto& list : shell_.subMeshes) {
+            for (std::size_t t = 0; t + 2 < list.size(); t += 3) {
+                std::uint32_t* const corners = &list[t];
+                if (!touches(corners)) continue;
                 for (int c = 0; c < 3; ++c) {
                     const std::uint32_t v = corners[c];
-                    if (inside(v)) continue;
-                    if (lip[v] == UINT32_MAX) {
-                        lip[v] = static_cast<std::uint32_t>(shell_.positions.size());
+                    if (v >= copy.size() || !moves(v)) continue;
+                    if (copy[v] == UINT32_MAX) {
+                        copy[v] = static_cast<std::uint32_t>(shell_.positions.size());
                         shell_.positions.push_back(shell_.positions[v]);
                     }
-                    corners[c] = lip[v];
+                    corners[c] = copy[v];
                 }
             }
         }
-    }
-
+    };
+    // The dark wheel wells part from the paint along the arch's edge, so that the paint stays smooth up to it.
+    const auto inWell = [&](std::uint32_t v) { return rings.InWell(v); };
+    split([&](const std::uint32_t* t) { return inWell(t[0]) || inWell(t[1]) || inWell(t[2]); },
+          [&](std::uint32_t v) { return !inWell(v); });
     // A crisp shoulder: the sides and the top meet at the belt without sharing normals there.
-    std::vector<std::uint32_t> upper(shell_.positions.size(), UINT32_MAX);
-    for (int j = 0; j < kRings; ++j) {
-        for (const int i : {kBelt, kRing - kBelt}) {
-            upper[vertex(j, i)] = static_cast<std::uint32_t>(shell_.positions.size());
-            shell_.positions.push_back(shell_.positions[vertex(j, i)]);
-        }
-    }
-    for (std::size_t slot = 0; slot < shell_.subMeshes.size(); ++slot) {
-        auto& list = shell_.subMeshes[slot];
-        for (std::size_t t = 0; t < list.size() / 3; ++t) {
-            std::uint32_t* const corners = &list[3 * t];
-            bool above = false;
-            for (int c = 0; c < 3; ++c) {
-                const std::uint32_t v = corners[c];
-                above |= v < kRings * kRing && RowOf(static_cast<int>(v % kRing)) > kBelt;
-            }
-            if (!above) continue;
-            for (int c = 0; c < 3; ++c) {
-                if (upper[corners[c]] != UINT32_MAX) corners[c] = upper[corners[c]];
-            }
-        }
-    }
-    // Seen from the side, a metre a unit: where a livery or a decal goes.
-    for (const Vec3& p : shell_.positions) shell_.uvs.push_back({nose_ - p.z, p.y});
-    shell_.colors.assign(shell_.positions.size(), kWhite);
-    shell_.RecalculateNormals();
-    shell_.Changed();
+    const auto row = [](std::uint32_t v) { return v < kRings * kRing ? RowOf(static_cast<int>(v % kRing)) : -1; };
+    split([&](const std::uint32_t* t) { return row(t[0]) > kBelt || row(t[1]) > kBelt || row(t[2]) > kBelt; },
+          [&](std::uint32_t v) { return row(v) == kBelt; });
 }
 
 BodyShell::Station BodyShell::At(float z) const {

@@ -37,6 +37,7 @@ public:
     };
 
     explicit BodyShell(const CarDesign& design);
+    ~BodyShell();
 
     /// The whole shell in body space, slots by CarSlot, one part for each triangle.
     const Mesh& Shell() const { return shell_; }
@@ -63,11 +64,27 @@ public:
     float Tail() const { return tail_; }
 
 private:
+    struct Rings;
+
+    // The steps of building the shell, in order.
+    void ReadSections();
+    void Loft(Rings& rings) const;
+    void CutWheelArches(Rings& rings) const;
+    void Skin(const Rings& rings);
+    void CloseEnds();
+    void Crease(const Rings& rings);
+
+    void Add(std::size_t slot, Part part, std::uint32_t a, std::uint32_t b, std::uint32_t c);
+    /// The piece and the slot of a quad of the loft, from the band of the ring it lies in.
+    Part PartOfBand(int band, Vec3 center, bool nearWell) const;
+    std::size_t SlotOfBand(int band, Vec3 center, bool inWell) const;
     Part DoorAt(float x, float z) const;
     Vec3 NormalNear(Vec3 point) const;
 
     const CarDesign& design_;
     float nose_, tail_;
+    // z where the glass begins and ends: the windscreen's foot and top, the roof's rear and the rear window's foot.
+    float cowl_, header_, roofRear_, rearBase_;
     std::vector<Station> sections_;  ///< Tail first, so that z rises.
     Mesh shell_;
     std::vector<std::vector<Part>> triangleParts_;  ///< For each slot, for each triangle.
