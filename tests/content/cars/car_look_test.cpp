@@ -4,7 +4,6 @@
 #include "content/cars/car_model.h"
 #include "content/cars/car_object.h"
 #include "content/cars/player_cars.h"
-#include "platform/render/blob_shadow.h"
 #include "platform/render/camera.h"
 #include "platform/render/environment.h"
 #include "platform/render/mesh_renderer.h"
@@ -49,10 +48,7 @@ protected:
         Quality::SetLevel(3);
         Object::Create("Ground").Add<MeshRenderer>(
             Ground(), std::make_shared<Material>(Material::Shader::Lit, Color::Hex(0x8e9196)));
-        Template("Car", [&](Object& car) {
-            PlaceCarModel(model, car);
-            car.Add<BlobShadow>().size = {design.width * 1.1f, design.length * 1.05f};
-        }).Instantiate();
+        Template("Car", [&](Object& car) { PlaceCarModel(model, car); }).Instantiate();
         eye = &Object::Create("Camera").Add<Camera>();
         eye->fieldOfView = 32;
         eye->postProcessing = true;
@@ -194,7 +190,6 @@ TEST(LineUp, ShowsAllSixCarsInTheirOwnColours) {
         const float place = static_cast<float>(i) - 2.5f;
         Template("Car", [&](Object& car) {
             PlaceCarModel(models[i], car);
-            car.Add<BlobShadow>();
         }).Instantiate({{-place * 2.75f, 0, 0}, Yaw(-40)});
     }
     // From in front, so that the first car stands on the left and the last on the right.

@@ -5,6 +5,7 @@
 #include "content/builders/mesh_builders.h"
 #include "content/cars/car_object.h"
 #include "content/cars/player_cars.h"
+#include "platform/render/blob_shadow.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/template.h"
 #include "support/test_app.h"
@@ -232,6 +233,7 @@ TEST(CarObject, HangsPartsWhereAVehicleTemplateLooksForThem) {
     Object* const body = root.FindChild("Body");
     ASSERT_NE(body, nullptr);
     EXPECT_NE(body->Get<MeshRenderer>(), nullptr);
+    EXPECT_NE(body->Get<BlobShadow>(), nullptr);
     for (const CarPanel& panel : model.panels) {
         Object* const object = body->FindChild(panel.name);
         ASSERT_NE(object, nullptr) << panel.name;
