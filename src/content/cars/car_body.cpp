@@ -38,6 +38,8 @@ constexpr float kWellGap = 0.03f;
 /// m from the arch's edge over which a flared arch blends back into the side.
 constexpr float kFlareReach = 0.2f;
 constexpr float kPillarHalfWidth = 0.045f;
+/// Of the paint's colour at the sills.
+constexpr float kLowerShade = 0.78f;
 
 int RowOf(int index) { return index < kHalfRing ? index : kRing - index; }
 
@@ -137,7 +139,11 @@ BodyShell::BodyShell(const CarDesign& design) : design_(design) {
     Crease(rings);
     // Seen from the side, a metre a unit: where a livery or a decal goes.
     for (const Vec3& p : shell_.positions) shell_.uvs.push_back({nose_ - p.z, p.y});
-    shell_.colors.assign(shell_.positions.size(), kWhite);
+    // The lower body a shade darker, as it is in the shadow of its own flanks: it sits the car on the ground.
+    for (const Vec3& p : shell_.positions) {
+        const Station s = At(p.z);
+        shell_.colors.push_back(kWhite.Shaded(SmoothStep(kLowerShade, 1, InverseLerp(s.bottom, s.belt, p.y))));
+    }
     shell_.RecalculateNormals();
     shell_.Changed();
 }
