@@ -16,6 +16,7 @@
 
 #include "platform/core/context.h"
 #include "platform/core/setup.h"
+#include "platform/core/text.h"
 #include "platform/storage/prefs.h"
 
 namespace slipline {
@@ -183,12 +184,9 @@ LeaderboardClient::~LeaderboardClient() = default;
 
 void LeaderboardClient::Upload(Lifetime owner, const std::string& boardKey, const std::string& userName,
                                std::int64_t score, Callback done) {
-    const nlohmann::json body{{"name", userName}, {"score", score}};
-    Send(owner, boardKey,
-         Request{.path = "/entries",
-                 // A name that isn't UTF-8 is sent with its bad bytes replaced, rather than not at all.
-                 .body = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)},
-         std::move(done));
+    // Cut rather than refused, so that a long name still takes part; this also replaces bytes that aren't UTF-8.
+    const nlohmann::json body{{"name", TruncateUtf16(userName, kMaxNameUnits)}, {"score", score}};
+    Send(owner, boardKey, Request{.path = "/entries", .body = body.dump()}, std::move(done));
 }
 
 void LeaderboardClient::FetchToday(Lifetime owner, const std::string& boardKey, Callback done, int count) {

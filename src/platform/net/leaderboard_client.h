@@ -40,6 +40,8 @@ public:
     static constexpr const char* kDeviceTokenKey = "LeaderboardDevice";
     /// The port of a server that is named without one: the same number as the rooms'.
     static constexpr int kDefaultPort = 7717;
+    /// UTF-16 units of a user name that the service keeps; an upload sends no more.
+    static constexpr int kMaxNameUnits = 24;
 
     float timeoutSeconds = 5;  ///< To connect, and again for each read or write.
     int maxWaiting = 32;       ///< Requests not yet answered; beyond that, a request fails at once.
@@ -47,7 +49,8 @@ public:
     LeaderboardClient();
     LeaderboardClient(const LeaderboardClient&) = delete;
     LeaderboardClient& operator=(const LeaderboardClient&) = delete;
-    /// Abandons the requests that wait and cuts those under way short; no callback runs.
+    /// Abandons the requests that wait and cuts those under way short (one that is still connecting may take up to the
+    /// time-out); no callback runs.
     ~LeaderboardClient();
 
     /// Offers a score to a board. The reply is ok once the service holds it, or a better one of this device today.

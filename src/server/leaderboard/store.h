@@ -29,7 +29,7 @@ public:
     LeaderboardStore& operator=(const LeaderboardStore&) = delete;
     ~LeaderboardStore();
 
-    /// Opens or makes the store in `folder`, made if missing. Answers an error text when that fails.
+    /// Opens the store in `folder`, making both when missing. Answers an error text when that fails.
     std::optional<std::string> Open(const std::string& folder);
 
     /// Keeps the entry when it beats the device's best of that day, or is its first. Answers whether it was kept,

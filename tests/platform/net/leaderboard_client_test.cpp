@@ -124,9 +124,12 @@ TEST_F(LeaderboardClientTest, UploadsAndReadsTodaysBoardWithTheDevicesOwnEntryMa
 
 TEST_F(LeaderboardClientTest, ARefusalReachesTheCallbackWithTheServicesMessage) {
     TestApp app(Online());
-    const LeaderboardReply reply = Upload(app, "a name far longer than any board shows", 1);
+    const LeaderboardReply reply = Upload(app, "Ada", -5);
     EXPECT_FALSE(reply.ok);
-    EXPECT_THAT(reply.error, HasSubstr("at most 24"));
+    EXPECT_THAT(reply.error, HasSubstr("whole number"));
+    // A name longer than the service keeps is cut, not refused.
+    EXPECT_TRUE(Upload(app, "Şükrü the Unbeatable of İstanbul", 1).ok);
+    EXPECT_THAT(Today(app), testing::ElementsAre(IsEntry("Şükrü the Unbeatable of ", 1, true)));
 }
 
 TEST_F(LeaderboardClientTest, ACallbackWhoseOwnerIsGoneIsDropped) {
