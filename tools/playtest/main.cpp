@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     options.setup.seed = seed;
+    // A simulated frame is as long as asked, even when that is longer than a stall that a window would cap.
+    options.setup.longestFrame = std::max(options.setup.longestFrame, 1.f / options.framesPerSecond);
 
     ScratchFolder scratch;
     if (options.setup.dataDir.empty()) options.setup.dataDir = scratch.Path();
@@ -75,7 +77,7 @@ int main(int argc, char** argv) {
     }
     std::string line;
     while (std::getline(input, line)) {
-        const nlohmann::json reply = player.Execute(line);
+        const nlohmann::ordered_json reply = player.Execute(line);
         if (reply.is_null()) continue;  // A blank line or a comment.
         std::cout << reply.dump() << std::endl;
         if (!script.empty() && !reply.value("ok", false)) return 1;

@@ -53,7 +53,7 @@ void Application::RunFrame(float elapsedSeconds, const std::function<void()>& dr
     MakeCurrent();
     World& world = Shared<World>();
     RoutineScheduler& routines = Shared<RoutineScheduler>();
-    Shared<Clock>().BeginFrame(elapsedSeconds);
+    Shared<Clock>().BeginFrame(elapsedSeconds, Host().longestFrame);
 
     Leaderboards().Deliver();
     Input().Update();
