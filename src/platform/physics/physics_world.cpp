@@ -186,6 +186,8 @@ struct PhysicsWorld::Impl {
     BodySlot* OwnerOf(const Collider& collider) const;
     ShapeKey Describe(const ColliderSlot& slot) const;
     void BuildShape(ColliderSlot& slot);
+    void RemoveOwnObject(ColliderSlot& slot);
+    /// A static collider or a trigger gets an object of its own in the world.
     void PlaceOwnObject(ColliderSlot& slot);
     void RebuildCompound(BodySlot& body);
     void UpdateMass(BodySlot& body);
@@ -512,20 +514,17 @@ btTransform PhysicsWorld::Impl::ShapeTransform(const ColliderSlot& slot) const {
     return Bt(ShapePose(slot));
 }
 
+void PhysicsWorld::Impl::RemoveOwnObject(ColliderSlot& slot) {
+    if (slot.object) world.removeCollisionObject(slot.object.get());
+    slot.object.reset();
+}
+
 void PhysicsWorld::Impl::PlaceOwnObject(ColliderSlot& slot) {
-    const bool needsObject = slot.shape && (!slot.body || slot.key.trigger);
-    if (!needsObject) {
-        if (slot.object) world.removeCollisionObject(slot.object.get());
-        slot.object.reset();
-        return;
-    }
-    if (!slot.object) {
-        slot.object = std::make_unique<btCollisionObject>();
-        slot.object->setUserIndex(kColliderTag);
-        slot.object->setUserPointer(&slot);
-    } else {
-        world.removeCollisionObject(slot.object.get());
-    }
+    RemoveOwnObject(slot);
+    if (!slot.shape || (slot.body && !slot.key.trigger)) return;
+    slot.object = std::make_unique<btCollisionObject>();
+    slot.object->setUserIndex(kColliderTag);
+    slot.object->setUserPointer(&slot);
     int flags = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (slot.key.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     slot.object->setCollisionFlags(flags);
@@ -667,8 +666,14 @@ void PhysicsWorld::Impl::ApplySettings(BodySlot& body) {
         body.sweepRadius = 0.4f * size[size.minAxis()];
     }
     const auto locked = [&](int bit) { return (component.constraints >> bit & 1) ? 0.f : 1.f; };
-    rigid.setLinearFactor(btVector3(locked(0), locked(1), locked(2)));
-    rigid.setAngularFactor(btVector3(locked(3), locked(4), locked(5)));
+    const btVector3 moves(locked(0), locked(1), locked(2)), turns(locked(3), locked(4), locked(5));
+    rigid.setLinearFactor(moves);
+    rigid.setAngularFactor(turns);
+    // The factors only scale what changes a velocity; a locked axis also loses what it already had.
+    if (!kinematic) {
+        rigid.setLinearVelocity(rigid.getLinearVelocity() * moves);
+        rigid.setAngularVelocity(rigid.getAngularVelocity() * turns);
+    }
 }
 
 Pose PhysicsWorld::Impl::ObjectPose(const BodySlot& body) const {
@@ -708,12 +713,15 @@ void PhysicsWorld::Impl::Teleport(BodySlot& body) {
     body.writtenVersion = version;
     const Pose pose = object.WorldPose();
     if (SamePose(pose, ObjectPose(body))) return;
+    // The drawn pose still starts from the last step's, so that a pose written in each step (a remote car's) is
+    // drawn moving smoothly.
     PlaceBody(body, pose, false);
-    body.current = pose;
     if (!body.kinematic) body.rigid->activate(true);
 }
 
 void PhysicsWorld::Impl::Sync(bool inStep) {
+    // Between steps only what was added, removed or marked changed is brought up to date.
+    if (!inStep && !self.structureChanged_) return;
     const bool restructure = std::exchange(self.structureChanged_, false);
 
     // Shapes and owners.
@@ -722,21 +730,20 @@ void PhysicsWorld::Impl::Sync(bool inStep) {
         if (!slot || slot->key.kind == ShapeKind::Wheel) continue;
         BodySlot* const owner = restructure ? OwnerOf(*slot->collider) : slot->body;
         const ShapeKey key = Describe(*slot);
-        const bool reshaped = key != slot->key || (!slot->shape && !slot->object && key.kind != ShapeKind::None &&
-                                                   slot->poseVersion == ~0u);
+        const bool reshaped = key != slot->key;
         const bool moved = owner != slot->body;
         if (!reshaped && !moved) continue;
         Detach(*slot);
+        RemoveOwnObject(*slot);
         slot->key = key;
         slot->body = owner;
         slot->poseVersion = ~0u;
+        // A concave mesh becomes its hull when it starts to move, and turns back when it stops.
         if (reshaped || (key.kind == ShapeKind::Mesh && !key.convex)) BuildShape(*slot);
+        UpdateRelativePose(*slot);
         if (slot->InCompound() && slot->shape) {
-            UpdateRelativePose(*slot);
             owner->children.push_back(slot);
             owner->rebuild = true;
-        } else {
-            UpdateRelativePose(*slot);
         }
         PlaceOwnObject(*slot);
     }
@@ -1456,9 +1463,7 @@ void PhysicsWorld::Remove(Rigidbody& component) {
         if (slot && slot->body == body) {
             slot->body = nullptr;
             slot->childIndex = -1;
-            if (slot->object) impl.world.removeCollisionObject(slot->object.get());
-            slot->object.reset();
-            slot->key.kind = slot->key.kind;
+            impl.RemoveOwnObject(*slot);
             slot->poseVersion = ~0u;
             slot->key.version = ~slot->collider->shapeVersion_;  // built again as a static collider
         }
@@ -1653,10 +1658,11 @@ void PhysicsWorld::Remove(Collider& collider) {
     ColliderSlot* const slot = impl.Slot(collider);
     if (!slot) return;
     impl.Detach(*slot);
-    if (slot->object) impl.world.removeCollisionObject(slot->object.get());
-    slot->object.reset();
+    impl.RemoveOwnObject(*slot);
+    if (slot->key.kind == ShapeKind::Wheel) {
+        std::erase_if(impl.wheels, [&](const Ref<WheelCollider>& wheel) { return wheel.Get() == &collider; });
+    }
     slot->collider = nullptr;
-    // Points of this step may still name the slot; it is freed, and may be reused, only from the next step on.
     impl.freeColliders.push_back(slot->index);
     impl.colliders[slot->index].reset();
     collider.slot_ = -1;

@@ -63,5 +63,25 @@ TEST(Casts, HitTriggersAndBodiesChildren) {
     EXPECT_EQ(Physics::OverlapBox({3, 0, 8}, {0.2f, 0.2f, 0.2f}), std::vector<Collider*>{&side});
 }
 
+TEST(Casts, BoundsAndClosestPointsFollowTheShapes) {
+    TestApp app;
+    Physics::SetGravity(kZero);
+    Rigidbody& body = MovingBox("Body", {0, 0, 10}, kOne, 1);
+    BoxCollider& side = body.object.AddChild("Side", {3, 0, 0}, Yaw(90)).Add<BoxCollider>();
+    side.size = {4, 1, 1};
+    app.RunFrames();
+    const Bounds bounds = side.WorldBounds();
+    EXPECT_THAT(bounds.min, IsNear(Vec3(2.5f, -0.5f, 8), 1e-3f));
+    EXPECT_THAT(bounds.max, IsNear(Vec3(3.5f, 0.5f, 12), 1e-3f));
+    EXPECT_THAT(side.ClosestPoint({10, 0, 10}), IsNear(Vec3(3.5f, 0, 10), 1e-3f));
+    EXPECT_THAT(side.ClosestPoint({3, 0, 11}), IsNear(Vec3(3, 0, 11), 1e-4f)) << "inside";
+
+    WheelCollider& wheel = body.object.AddChild("Wheel", {-3, 0, 0}).Add<WheelCollider>();
+    EXPECT_THAT(wheel.WorldBounds().Center(), IsNear(wheel.GetWorldPose().position, 1e-4f));
+    EXPECT_NEAR(wheel.WorldBounds().Size().x, 2 * wheel.radius, 1e-4f);
+    side.SetEnabled(false);
+    EXPECT_TRUE(side.WorldBounds().IsEmpty());
+}
+
 }  // namespace
 }  // namespace slipline::physics_test

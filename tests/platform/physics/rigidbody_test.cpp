@@ -76,27 +76,36 @@ TEST(Rigidbody, MovingTheCentreOfMassLeavesTheObjectInPlace) {
     EXPECT_THAT(body.CenterOfMass(), IsNear(Vec3(0, 0, 1), 1e-4f));
 }
 
+// Drawing lags one step and goes half of one a frame, whether the body moves by itself or its pose is written in each
+// step (as a remote car's is); the steps see the true poses.
 TEST(Rigidbody, DrawsInterpolatedPosesAndStepsFromTrueOnes) {
-    TestApp app;
-    app.framesPerSecond = 100;
-    Physics::SetGravity(kZero);
-    Rigidbody& body = MovingBox("Body", {}, kOne, 1);
-    body.interpolation = Rigidbody::Interpolation::Interpolate;
-    body.SetVelocity({1, 0, 0});
-    std::vector<float> drawn, stepped;
     struct Watch : Component {
-        std::vector<float>* frames;
-        std::vector<float>* steps;
-        void OnFrame() override { frames->push_back(object.Position().x); }
-        void OnPhysicsStep() override { steps->push_back(object.Position().x); }
+        bool writesPose = false;
+        std::vector<float> drawn, stepped;
+        void OnPhysicsStep() override {
+            stepped.push_back(object.Position().x);
+            if (writesPose) object.SetPosition(object.Position() + Vec3(0.02f, 0, 0));
+        }
+        void OnFrame() override { drawn.push_back(object.Position().x); }
     };
-    Watch& watch = body.object.Add<Watch>();
-    watch.frames = &drawn;
-    watch.steps = &stepped;
-    app.RunFrames(8);
-    // Steps run every other frame; drawing lags one step and goes half of one a frame.
-    for (std::size_t i = 2; i < drawn.size(); ++i) EXPECT_NEAR(drawn[i] - drawn[i - 1], 0.01f, 1e-4f) << i;
-    for (std::size_t i = 1; i < stepped.size(); ++i) EXPECT_NEAR(stepped[i] - stepped[i - 1], 0.02f, 1e-4f) << i;
+    for (const bool writesPose : {false, true}) {
+        SCOPED_TRACE(writesPose ? "written in the step" : "moving");
+        TestApp app;
+        app.framesPerSecond = 100;
+        Physics::SetGravity(kZero);
+        Rigidbody& body = MovingBox("Body", {}, kOne, 1);
+        body.interpolation = Rigidbody::Interpolation::Interpolate;
+        if (!writesPose) body.SetVelocity({1, 0, 0});
+        Watch& watch = body.object.Add<Watch>();
+        watch.writesPose = writesPose;
+        app.RunFrames(12);
+        for (std::size_t i = 3; i < watch.drawn.size(); ++i) {
+            EXPECT_NEAR(watch.drawn[i] - watch.drawn[i - 1], 0.01f, 1e-4f) << i;
+        }
+        for (std::size_t i = 1; i < watch.stepped.size(); ++i) {
+            EXPECT_NEAR(watch.stepped[i] - watch.stepped[i - 1], 0.02f, 1e-4f) << i;
+        }
+    }
 }
 
 TEST(Rigidbody, ContinuousBodiesDontTunnel) {
@@ -143,6 +152,71 @@ TEST(Rigidbody, SlidesOverMeshSeamsWithoutBumps) {
     }
     EXPECT_GT(ball.Position().z, 15);
     EXPECT_LT(bump, 0.5f);
+}
+
+TEST(Rigidbody, KinematicBodiesPushAndSleepingOnesWake) {
+    TestApp app;
+    Floor();
+    Rigidbody& pusher = MovingBox("Pusher", {0, 0.5f, 0}, kOne, 100);
+    pusher.SetKinematic(true);
+    Rigidbody& crate = MovingBox("Crate", {0, 0.5f, 2}, kOne, 10);
+    ASSERT_TRUE(app.RunUntil([&] { return crate.IsSleeping(); }, 5));
+
+    for (int frame = 1; frame <= 25; ++frame) {
+        pusher.MovePosition({0, 0.5f, frame * 0.1f});
+        app.RunFrames();
+    }
+    EXPECT_NEAR(pusher.object.Position().y, 0.5f, 1e-4f) << "no gravity";
+    EXPECT_GT(crate.object.Position().z, 3) << "woken and pushed";
+
+    crate.SetVelocity(kZero);
+    ASSERT_TRUE(app.RunUntil([&] { return crate.IsSleeping(); }, 5));
+    crate.AddForce({0, 0, 200}, ForceMode::Impulse);
+    EXPECT_FALSE(crate.IsSleeping());
+    app.RunFrames();
+    EXPECT_GT(crate.Velocity().z, 1);
+}
+
+TEST(Rigidbody, ConstraintsLockWorldAxes) {
+    TestApp app;
+    Rigidbody& body = MovingBox("Body", {0, 5, 0}, kOne, 1);
+    body.constraints = 1 << 1 | 1 << 3 | 1 << 4 | 1 << 5;  // height and every turn
+    body.AddForceAtPosition({10, 0, 0}, {0, 5.5f, 0}, ForceMode::Impulse);
+    app.RunFrames(10);
+    EXPECT_NEAR(body.object.Position().y, 5, 1e-4f);
+    EXPECT_GT(body.object.Position().x, 1);
+    EXPECT_LT(Angle(body.object.Rotation(), kIdentity), 1e-3f);
+}
+
+// Colliders come, go, move and resize while the game runs; the world follows them.
+TEST(Rigidbody, FollowsCollidersThatChange) {
+    TestApp app;
+    Physics::SetGravity(kZero);
+    Rigidbody& body = MovingBox("Body", {}, kOne, 1);
+    BoxCollider& box = *body.object.Get<BoxCollider>();
+    const auto reach = [] {
+        const std::optional<RaycastHit> hit = Physics::Raycast({0, 0, -10}, kForward, 20);
+        return hit ? hit->distance : -1.f;
+    };
+    app.RunFrames();
+    EXPECT_NEAR(reach(), 9.5f, 1e-3f);
+
+    box.size = {1, 1, 3};
+    box.MarkChanged();
+    EXPECT_NEAR(reach(), 8.5f, 1e-3f) << "resized";
+
+    Object& part = body.object.AddChild("Part", {0, 0, -4});
+    part.Add<SphereCollider>();
+    EXPECT_NEAR(reach(), 5.5f, 1e-3f) << "added";
+    part.SetLocalPosition({0, 0, -3});
+    app.RunFrames();
+    EXPECT_NEAR(reach(), 6.5f, 1e-3f) << "moved";
+    EXPECT_NEAR(body.WorldCenterOfMass().z, -3 * 0.5236f / 3.5236f, 0.01f) << "mass spread by volume";
+
+    part.SetActive(false);
+    EXPECT_NEAR(reach(), 8.5f, 1e-3f) << "gone";
+    box.SetEnabled(false);
+    EXPECT_LT(reach(), 0);
 }
 
 }  // namespace

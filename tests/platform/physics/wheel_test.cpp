@@ -57,11 +57,17 @@ TEST(WheelCollider, SettlesAtItsRestHeightWhateverItWeighs) {
         TestApp app;
         Floor();
         BoxCar car({{0, BoxCar::kRestHeight + 1, 0}}, mass);
+        // Switched off and on again, a wheel still counts once.
+        for (WheelCollider* wheel : car.wheels) {
+            wheel->SetEnabled(false);
+            wheel->SetEnabled(true);
+        }
         app.Run(6);
         EXPECT_NEAR(car.Root().Position().y, BoxCar::kRestHeight, 0.01f);
         for (const WheelCollider* wheel : car.wheels) {
             const Vec3 centre = wheel->GetWorldPose().position;
             EXPECT_NEAR(wheel->object.Position().y - centre.y, 0.1f, 0.01f) << "half of its travel";
+            EXPECT_NEAR(wheel->SprungMass(), mass / 4, 1);
         }
         EXPECT_LT(Length(car.body->Velocity()), 0.01f);
     }
@@ -117,6 +123,26 @@ TEST(WheelCollider, DrivesStraight) {
     EXPECT_NEAR(car.Root().Position().x, 0, 0.02f);
     EXPECT_NEAR(EulerAngles(car.Root().Rotation()).y, 0, 0.1f);
     for (const WheelCollider* wheel : car.wheels) EXPECT_GT(wheel->Rpm(), 0);
+}
+
+TEST(WheelCollider, SteersAndWakesItsBody) {
+    TestApp app;
+    Floor();
+    BoxCar car({{0, BoxCar::kRestHeight, 0}});
+    ASSERT_TRUE(app.RunUntil([&] { return car.body->IsSleeping(); }, 10));
+
+    car.Drive(500);
+    for (WheelCollider* wheel : {car.wheels[0], car.wheels[1]}) wheel->steerAngle = 20;
+    app.Run(3);
+    EXPECT_FALSE(car.body->IsSleeping());
+    WheelHit hit;
+    ASSERT_TRUE(car.wheels[0]->GetGroundHit(hit));
+    // The hit is from before the step's turn.
+    EXPECT_NEAR(SignedAngle(kForward, hit.forwardDir, kUp), 20 + EulerAngles(car.Root().Rotation()).y, 2);
+    EXPECT_GT(car.Root().Position().x, 1) << "positive steering turns right";
+    EXPECT_GT(car.Root().Position().z, 3);
+    const Pose drawn = car.wheels[0]->GetWorldPose();
+    EXPECT_NEAR(Distance(drawn.position, car.wheels[0]->object.Position()), 0.1f, 0.02f);
 }
 
 }  // namespace
