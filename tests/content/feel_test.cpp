@@ -256,6 +256,7 @@ Outcome IntoTheWall(const Trial& trial) {
     TestDrive drive(trial.car, trial.fps, kGrip);
     drive.Trace("wall");
     drive.Place({0, 0, kWallFace - 40}, kIdentity);
+    drive.Run(0.1f);
     drive.Hold(Key::Throttle);
     drive.body->SetVelocity(kForward * (250 / kMpsToKmh));
     float furthest = 0, lowest = 1e9f;
