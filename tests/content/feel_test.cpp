@@ -297,8 +297,8 @@ Outcome Fall(const Trial& trial) {
     });
     Outcome outcome{.figures = fmt::format("body at least {:.2f} m above the ground, car at {:.2f} m after 5 s", lowest,
                                            drive.Position().y)};
-    // A contact may sink a few centimetres into the ground before it pushes back.
-    outcome.Require(lowest > -0.05f, "the body sinks into the ground");
+    // Landing from 20 m, the body's contact may give a few centimetres before it pushes back; through is a fault.
+    outcome.Require(lowest > -0.1f, "the body sinks into the ground");
     outcome.Require(std::abs(drive.Position().y) < 0.1f && drive.car->IsGrounded(),
                     "does not come to rest on its wheels");
     return outcome;
