@@ -1,11 +1,14 @@
 #include "vehicle/input/input.h"
 
+#include "content/settings/input_actions.h"
+#include "platform/input/devices.h"
 #include "platform/physics/wheel_collider.h"
 #include "test_car.h"
 #include "vehicle/core/events.h"
 #include "vehicle/drivetrain/axle.h"
 #include "vehicle/drivetrain/gearbox.h"
 #include "vehicle/handling/stability.h"
+#include "vehicle/input/input_manager.h"
 #include "vehicle/wheels/wheel_collider.h"
 
 namespace slipline {
@@ -106,6 +109,28 @@ TEST_F(InputPart, FollowsANewRecordAfterControlChanges) {
     EXPECT_EQ(car.throttleInput_P, 0);
     EXPECT_EQ(car.brakeInput_P, 0);
     EXPECT_EQ(car.handbrakeInput_P, 1) << "the handbrake holds a car that nobody drives";
+}
+
+TEST(PlayerInput, DrivesOnTheHubsRecordAndCommandsWhileThePlayerDrives) {
+    TestApp app;
+    TestWorld world;
+    RegisterInputActions();
+    DrivenCar driven{app};
+    QVX_CarController& car = driven.car;
+    QVX_Input& input = *car.Inputs();
+    input.DisableOverrideInputs();
+    app.RunFrames();
+    Devices().SetKey("W", true);
+    app.RunFrames(3);
+    EXPECT_EQ(input.inputs, input.QVXInputManager()->inputs) << "the same record, not a copy";
+    EXPECT_GT(input.throttleInput, 0.5f);
+
+    const bool abs = car.Stability()->ABS;
+    QVX_InputManager::Events().OnABS.Raise();
+    EXPECT_EQ(car.Stability()->ABS, !abs);
+    input.SetEnabled(false);
+    QVX_InputManager::Events().OnABS.Raise();
+    EXPECT_EQ(car.Stability()->ABS, !abs) << "a disabled part hears no commands";
 }
 
 TEST_F(InputPart, AnswersCommandsOnlyForThePlayersVehicle) {

@@ -8,6 +8,7 @@
 namespace slipline {
 
 class QVX_CarController;
+class QVX_Camera;
 
 /// The vehicle package's announcements: vehicles, AI drivers and widgets say through these that they come and go, and
 /// the scene manager listens. One set per application, reached through Shared<QVX_Events>().
@@ -17,6 +18,7 @@ struct QVX_Events {
     Event<QVX_CarController&> OnQVXAISpawned;                  ///< An AI driver was enabled, with its vehicle.
     Event<QVX_CarController&> OnQVXAIDestroyed;                ///< An AI driver was disabled.
     Event<QVX_CarController&, const Contact&> OnQVXCollision;  ///< A vehicle's contact began or went on.
+    Event<QVX_Camera&> OnQVXCameraSpawned;                     ///< The vehicle camera was enabled.
     Event<const std::string&> OnQVXUIInformer;                 ///< A text for the on-screen informer.
     Event<> OnBehaviorChanged;                                 ///< Another behaviour preset was selected.
     Event<> OnVehicleChanged;                                  ///< The player took another vehicle.
@@ -29,6 +31,7 @@ struct QVX_Events {
     static void Event_OnQVXCollision(QVX_CarController& vehicle, const Contact& contact) {
         Get().OnQVXCollision.Raise(vehicle, contact);
     }
+    static void Event_OnQVXCameraSpawned(QVX_Camera& camera) { Get().OnQVXCameraSpawned.Raise(camera); }
     static void Event_OnQVXUIInformer(const std::string& text) { Get().OnQVXUIInformer.Raise(text); }
     static void Event_OnBehaviorChanged() { Get().OnBehaviorChanged.Raise(); }
     static void Event_OnVehicleChanged() { Get().OnVehicleChanged.Raise(); }

@@ -3,8 +3,10 @@
 #include "platform/core/time.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
+#include "vehicle/camera/camera.h"
 #include "vehicle/core/car_controller.h"
 #include "vehicle/core/events.h"
+#include "vehicle/input/rebind_save_load.h"
 #include "vehicle/wheels/wheel_collider.h"
 
 namespace slipline {
@@ -28,11 +30,22 @@ void QVX_SceneManager::OnCreate() {
     events.OnQVXAISpawned.Subscribe(*this, &QVX_SceneManager::AddVehicle);
     events.OnQVXDestroyed.Subscribe(*this, &QVX_SceneManager::RemoveVehicle);
     events.OnQVXAIDestroyed.Subscribe(*this, &QVX_SceneManager::RemoveVehicle);
+    events.OnQVXCameraSpawned.Subscribe(Life(), [this](QVX_Camera& camera) { activePlayerCamera = camera; });
 
     if (const QVX_Settings* const settings = QVXSettings()) {
         if (settings->overrideFixedTimeStep) Time::SetStepLength(settings->fixedTimeStep);
         if (settings->overrideFPS) Time::SetTargetFrameRate(settings->maxFPS);
+        if (settings->autoSaveLoadInputRebind) QVX_RebindSaveLoad::Load();
     }
+}
+
+void QVX_SceneManager::OnDisable() {
+    const QVX_Settings* const settings = QVXSettings();
+    if (settings && settings->autoSaveLoadInputRebind) QVX_RebindSaveLoad::Save();
+}
+
+void QVX_SceneManager::ChangeCamera() {
+    if (activePlayerCamera) activePlayerCamera->ChangeCamera();
 }
 
 void QVX_SceneManager::OnStart() { StartRoutine(CheckMT()); }
@@ -57,7 +70,10 @@ void QVX_SceneManager::AddVehicle(QVX_CarController& vehicle) {
 
 void QVX_SceneManager::RemoveVehicle(QVX_CarController& vehicle) { std::erase(allVehicles, &vehicle); }
 
-void QVX_SceneManager::RegisterPlayer(QVX_CarController& playerVehicle) { activePlayerVehicle = playerVehicle; }
+void QVX_SceneManager::RegisterPlayer(QVX_CarController& playerVehicle) {
+    activePlayerVehicle = playerVehicle;
+    if (activePlayerCamera) activePlayerCamera->SetTarget(playerVehicle);
+}
 
 void QVX_SceneManager::RegisterPlayer(QVX_CarController& playerVehicle, bool isControllable) {
     playerVehicle.canControl = isControllable;
@@ -72,6 +88,7 @@ void QVX_SceneManager::RegisterPlayer(QVX_CarController& playerVehicle, bool isC
 void QVX_SceneManager::DeRegisterPlayer() {
     if (activePlayerVehicle) activePlayerVehicle->canControl = false;
     activePlayerVehicle = nullptr;
+    if (activePlayerCamera) activePlayerCamera->RemoveTarget();
 }
 
 void QVX_SceneManager::SetBehavior(int behaviorIndex) {

@@ -8,6 +8,7 @@
 namespace slipline {
 
 class QVX_CarController;
+class QVX_Camera;
 
 /// The vehicle simulation's hub in a scene: which vehicles there are and which one the player drives. When the scene
 /// starts it applies the frame-rate and physics-step settings and finds out whether worker threads can be used.
@@ -18,6 +19,7 @@ class QVX_SceneManager : public QVX_Singleton<QVX_SceneManager> {
 public:
     Ref<QVX_CarController> activePlayerVehicle;      ///< Empty when the player drives none.
     Ref<QVX_CarController> lastActivePlayerVehicle;  ///< As seen in the previous frame.
+    Ref<QVX_Camera> activePlayerCamera;              ///< The scene's vehicle camera.
     bool registerLastVehicleAsPlayer = true;         ///< Every newly announced vehicle becomes the player's.
     bool disableUIWhenNoPlayerVehicle = false;       ///< Kept for scenes that set it; no effect.
     /// Every announced vehicle, the player's and the AI's.
@@ -38,6 +40,8 @@ public:
     /// Selects a behaviour preset, switches presets on, and tells every vehicle.
     void SetBehavior(int behaviorIndex);
     void SetMobileController(QVX_Settings::MobileController mobileController);
+    /// The vehicle camera's next view.
+    void ChangeCamera();
 
     /// Moves the player's vehicle, at rest; nothing without one.
     void Transport(Vec3 position, Quat rotation);
@@ -49,6 +53,7 @@ protected:
     void OnCreate() override;
     void OnStart() override;
     void OnFrame() override;
+    void OnDisable() override;
 
 private:
     void OnVehicleSpawned(QVX_CarController& vehicle);

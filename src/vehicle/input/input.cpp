@@ -7,6 +7,7 @@
 #include "vehicle/drivetrain/axle.h"
 #include "vehicle/drivetrain/engine.h"
 #include "vehicle/handling/stability.h"
+#include "vehicle/input/input_manager.h"
 #include "vehicle/wheels/wheel_collider.h"
 
 namespace slipline {
@@ -52,12 +53,39 @@ void QVX_Input::ResetInputs() {
     throttleInput = steerInput = brakeInput = handbrakeInput = clutchInput = nosInput = 0;
 }
 
+void QVX_Input::PlayerInputs() {
+    const QVX_CarController* const vehicle = CarController();
+    if (!vehicle || !vehicle->canControl || vehicle->externalControl) return;
+    if (QVX_InputManager* const hub = QVXInputManager()) inputs = hub->inputs;
+}
+
+QVX_InputManager* QVX_Input::QVXInputManager() {
+    if (!inputManager_) inputManager_ = &QVX_Singleton<QVX_InputManager>::Instance();
+    return inputManager_;
+}
+
 void QVX_Input::OnEnable() {
     QVX_Component::OnEnable();
     if (const QVX_CarController* const vehicle = CarController()) {
         oldCanControl = vehicle->canControl;
         oldExternalControl = vehicle->externalControl;
     }
+    // The handlers of the lights, the trailer and the recorder come with those parts.
+    QVX_InputManager::Commands& commands = QVX_InputManager::Events();
+    Listen(commands.OnSteeringHelper, &QVX_Input::OnSteeringHelper);
+    Listen(commands.OnTractionHelper, &QVX_Input::OnTractionHelper);
+    Listen(commands.OnAngularDragHelper, &QVX_Input::OnAngularDragHelper);
+    Listen(commands.OnABS, &QVX_Input::OnABS);
+    Listen(commands.OnESP, &QVX_Input::OnESP);
+    Listen(commands.OnTCS, &QVX_Input::OnTCS);
+    Listen(commands.OnStartEngine, &QVX_Input::OnStartEngine);
+    Listen(commands.OnStopEngine, &QVX_Input::OnStopEngine);
+    Listen(commands.OnGearShiftedUp, &QVX_Input::OnGearShiftedUp);
+    Listen(commands.OnGearShiftedDown, &QVX_Input::OnGearShiftedDown);
+    Listen(commands.OnGearShiftedTo, &QVX_Input::OnGearShiftedTo);
+    Listen(commands.OnGearShiftedToN, &QVX_Input::OnGearShiftedToN);
+    Listen(commands.OnGearToggle, &QVX_Input::OnGearToggle);
+    Listen(commands.OnAutomaticGear, &QVX_Input::OnAutomaticGear);
 }
 
 void QVX_Input::OnFrame() {
@@ -69,6 +97,7 @@ void QVX_Input::OnFrame() {
     }
     oldCanControl = vehicle->canControl;
     oldExternalControl = vehicle->externalControl;
+    if (!overridePlayerInputs) PlayerInputs();
 
     if (inputs) {
         clutchInput = Clamp01(inputs->clutchInput);

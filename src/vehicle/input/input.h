@@ -10,6 +10,7 @@
 
 namespace slipline {
 
+class QVX_InputManager;
 class QVX_Stability;
 
 /// Turns a driver's input record into the processed inputs that the vehicle root takes each physics step. Each frame
@@ -52,6 +53,10 @@ public:
     void DisableOverrideInputs() { overridePlayerInputs = false; }
     /// A fresh zero record, and zero processed inputs.
     void ResetInputs();
+    /// Takes the hub's record, the same object, while the player may drive this vehicle.
+    void PlayerInputs();
+    /// The input hub, found or made on first use.
+    QVX_InputManager* QVXInputManager();
     void VehicleControlledInputs();
     void Reload() override { ResetInputs(); }
 
@@ -77,6 +82,8 @@ protected:
     void OnFrame() override;
 
 private:
+    Ref<QVX_InputManager> inputManager_;
+
     /// The vehicle, when its player may command it.
     QVX_CarController* Commanded();
     void Inform(const std::string& text);
