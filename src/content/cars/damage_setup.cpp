@@ -40,14 +40,25 @@ const PanelFeel& FeelOf(CarPanel::Kind kind) {
     return kPanels[0];
 }
 
-void AddPanel(Object& panel, const CarPanel& design, Rigidbody& car) {
+/// m above the root of the bottom of the body's collider: a panel's box stays above it, so that a panel the car carries
+/// never scrapes the road.
+float BodyBottom(const Object& root) {
+    const Object* const holder = root.FindChild("BodyCollider");
+    const BoxCollider* const box = holder ? holder->Get<BoxCollider>() : nullptr;
+    return box ? holder->LocalPosition().y + box->center.y - box->size.y / 2 : 0;
+}
+
+void AddPanel(Object& panel, const CarPanel& design, Rigidbody& car, float bodyBottom) {
     const PanelFeel& feel = FeelOf(design.kind);
     Rigidbody& body = panel.Add<Rigidbody>();
     body.SetMass(feel.massKg);
     body.angularDrag = 0.05f;
     if (design.mesh) {
-        const Bounds bounds = design.mesh->LocalBounds();
-        BoxCollider& box = panel.AddChild("PanelCollider").Add<BoxCollider>();
+        Bounds bounds = design.mesh->LocalBounds();
+        bounds.min.y = std::min(std::max(bounds.min.y, bodyBottom - design.pivot.y), bounds.max.y);
+        Object& holder = panel.AddChild("PanelCollider");
+        holder.tag = "Player";
+        BoxCollider& box = holder.Add<BoxCollider>();
         box.center = bounds.Center();
         box.size = glm::max(bounds.Size(), Vec3(0.03f));
     }
@@ -80,7 +91,7 @@ void AddVehicleDamage(Object& root, const CarModel& model) {
     Object* const body = root.FindChild("Body");
     if (!car || !body) return;
     for (const CarPanel& panel : model.panels) {
-        if (Object* const object = body->FindChild(panel.name)) AddPanel(*object, panel, *car);
+        if (Object* const object = body->FindChild(panel.name)) AddPanel(*object, panel, *car, BodyBottom(root));
     }
 
     QVX_Damage& damage = root.AddChild("Damage").Add<QVX_Damage>();
@@ -90,7 +101,9 @@ void AddVehicleDamage(Object& root, const CarModel& model) {
     damage.deformationRadius = 0.8f;
     damage.deformationMultiplier = 1.1f;
     damage.recalculateNormals = true;
-    damage.wheelDamageMultiplier = 2.5f;
+    // A wheel is pushed in by a third of the limit at most in one hit, so it takes a second hard one to come off: a
+    // car that hits a wall flat out, or lands from a fall, still stands on its wheels.
+    damage.wheelDamageMultiplier = 1;
     damage.wheelDamageRadius = 1.2f;
     damage.partDamageMultiplier = 1.2f;
     damage.partDamageRadius = 1.1f;
