@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "content/cars/car_object.h"
+#include "content/cars/damage_setup.h"
 #include "content/cars/player_cars.h"
 #include "game/race/player_manager.h"
 #include "platform/core/log.h"
@@ -277,6 +278,8 @@ void BuildCar(Object& root, const CarDesign& design, const CarTuning& tuning) {
     QVX_AeroDynamics& aero = root.AddChild("Aerodynamics").Add<QVX_AeroDynamics>();
     aero.downForce = tuning.downForce;
     aero.object.AddChild("COM", {0, tuning.comHeight, tuning.comForward});
+
+    AddVehicleDamage(root, model);
 }
 
 }  // namespace

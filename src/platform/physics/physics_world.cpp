@@ -17,6 +17,7 @@
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/contact.h"
+#include "platform/physics/joint.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/scene/object.h"
 
@@ -639,11 +640,9 @@ void PhysicsWorld::Impl::ApplySettings(BodySlot& body) {
     const Rigidbody& component = *body.body;
     btRigidBody& rigid = *body.rigid;
     const bool kinematic = component.IsKinematic();
-    if (kinematic != body.kinematic && body.inWorld) {
-        RemoveFromWorld(body);
-        body.kinematic = kinematic;
-        AddToWorld(body);
-    }
+    // Bullet sorts a body into static or moving as it enters the world, so it re-enters with its new flags and mass.
+    const bool reenter = kinematic != body.kinematic && body.inWorld;
+    if (reenter) RemoveFromWorld(body);
     body.kinematic = kinematic;
     int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -656,6 +655,7 @@ void PhysicsWorld::Impl::ApplySettings(BodySlot& body) {
         if (rigid.getActivationState() == DISABLE_DEACTIVATION) rigid.forceActivationState(ACTIVE_TAG);
     }
     rigid.updateInertiaTensor();
+    if (reenter) AddToWorld(body);
     // Bullet sweeps only convex bodies, so a continuous body's sweep is ours: a sphere inside its shape, whenever a
     // step moves it more than half its thinnest size.
     body.sweepRadius = 0;
@@ -1227,12 +1227,15 @@ void PhysicsWorld::Simulate() {
     }
     impl.Damp(dt);
     impl.RunWheels(dt);
+    std::erase_if(joints_, [](const Ref<Joint>& joint) { return !joint; });
+    for (const Ref<Joint>& joint : joints_) joint->BeforeSolve(*this);
     for (BodySlot* body : impl.bodyOrder) {
         body->velocityBefore = ToVec(body->rigid->getLinearVelocity());
         body->angularBefore = ToVec(body->rigid->getAngularVelocity());
         body->centerBefore = ToVec(body->rigid->getCenterOfMassPosition());
     }
     impl.world.stepSimulation(dt, 0, dt);
+    for (const Ref<Joint>& joint : joints_) joint->AfterSolve(*this);
     impl.SweepFastBodies();
     impl.CollectContacts();
     impl.WriteBack();
@@ -1717,5 +1720,17 @@ Vec3 PhysicsWorld::ClosestPoint(const Collider& collider, Vec3 point) {
         Bt(point), 0, static_cast<const btConvexShape*>(slot->shape.get()), transform, results);
     return distance <= 0 ? point : ToVec(results.witnesses[0]);
 }
+
+void PhysicsWorld::Add(Joint& joint) {
+    if (std::ranges::find(joints_, Ref<Joint>(joint)) == joints_.end()) joints_.emplace_back(joint);
+}
+
+void PhysicsWorld::Remove(Joint& joint) {
+    std::erase_if(joints_, [&](const Ref<Joint>& entry) { return entry.Get() == &joint; });
+}
+
+void* PhysicsWorld::NativeBody(const Rigidbody& body) const { return impl_->Rigid(body); }
+
+void* PhysicsWorld::NativeWorld() { return &impl_->world; }
 
 }  // namespace slipline

@@ -14,6 +14,7 @@
 namespace slipline {
 
 class Collider;
+class Joint;
 class WheelCollider;
 
 /// One application's simulation: the rigid-body world behind Rigidbody, Collider, the casts of Physics and the wheels.
@@ -118,10 +119,19 @@ public:
     Bounds WorldBounds(const Collider& collider);
     Vec3 ClosestPoint(const Collider& collider, Vec3 point);
 
+    // For Joint, whose .cpp speaks Bullet too.
+
+    void Add(Joint& joint);
+    void Remove(Joint& joint);
+    /// The btRigidBody that simulates a body, null while it is off; and the btDiscreteDynamicsWorld.
+    void* NativeBody(const Rigidbody& body) const;
+    void* NativeWorld();
+
     /// Where Bullet lives; defined beside it.
     struct Impl;
 
 private:
+    std::vector<Ref<Joint>> joints_;
     Vec3 gravity_{0, -9.81f, 0};
     bool structureChanged_ = true;
     std::unique_ptr<Impl> impl_;

@@ -5,6 +5,7 @@
 #include "vehicle/addons/nos.h"
 #include "vehicle/addons/other_addons.h"
 #include "vehicle/core/events.h"
+#include "vehicle/damage/damage.h"
 #include "vehicle/drivetrain/axle.h"
 #include "vehicle/drivetrain/clutch.h"
 #include "vehicle/drivetrain/differential.h"
@@ -238,6 +239,7 @@ void QVX_CarController::Drivetrain() {
 
 void QVX_CarController::OnContactBegin(const Contact& contact) {
     QVX_Events::Event_OnQVXCollision(*this, contact);
+    if (QVX_Damage* const damage = Damage()) damage->OnCollision(contact);
     if (QVX_Stability* const stability = Stability()) stability->OnCollision(contact);
 }
 

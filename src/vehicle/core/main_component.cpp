@@ -4,6 +4,7 @@
 #include "vehicle/addons/other_addons.h"
 #include "vehicle/core/car_controller.h"
 #include "vehicle/core/get_bounds.h"
+#include "vehicle/damage/damage.h"
 #include "vehicle/drivetrain/axle.h"
 #include "vehicle/drivetrain/clutch.h"
 #include "vehicle/drivetrain/differential.h"
@@ -51,6 +52,7 @@ QVX_Axles* QVX_MainComponent::AxleManager() { return OnDirectChild(object, axles
 QVX_Input* QVX_MainComponent::Inputs() { return OnDirectChild(object, inputs_); }
 QVX_AeroDynamics* QVX_MainComponent::AeroDynamics() { return OnDirectChild(object, aero_); }
 QVX_Stability* QVX_MainComponent::Stability() { return OnDirectChild(object, stability_); }
+QVX_Damage* QVX_MainComponent::Damage() { return OnDirectChild(object, damage_); }
 QVX_OtherAddons* QVX_MainComponent::OtherAddonsManager() { return OnDirectChild(object, otherAddons_); }
 
 void QVX_MainComponent::Claim(QVX_Engine& engine) { engine_ = engine; }
@@ -61,6 +63,7 @@ void QVX_MainComponent::Claim(QVX_Axles& axles) { axles_ = axles; }
 void QVX_MainComponent::Claim(QVX_Input& inputs) { inputs_ = inputs; }
 void QVX_MainComponent::Claim(QVX_AeroDynamics& aero) { aero_ = aero; }
 void QVX_MainComponent::Claim(QVX_Stability& stability) { stability_ = stability; }
+void QVX_MainComponent::Claim(QVX_Damage& damage) { damage_ = damage; }
 void QVX_MainComponent::Claim(QVX_OtherAddons& otherAddons) { otherAddons_ = otherAddons; }
 
 template <class Self>
@@ -155,7 +158,7 @@ void QVX_MainComponent::GetAllComponents() {
 
     // Fill every cache once, so that per-step code never searches the tree.
     CarController(), Rigid(), Engine(), Clutch(), Gearbox(), Differential(), AxleManager(), FrontAxle(), RearAxle();
-    AllWheelColliders(), AeroDynamics(), Inputs(), Stability(), OtherAddonsManager();
+    AllWheelColliders(), AeroDynamics(), Inputs(), Stability(), Damage(), OtherAddonsManager();
     PoweredAxles(), BrakedAxles(), SteeredAxles(), HandbrakedAxles();
 
     components = AllBelow<QVX_Component>(object);

@@ -17,6 +17,7 @@ class QVX_Axle;
 class QVX_Input;
 class QVX_AeroDynamics;
 class QVX_Stability;
+class QVX_Damage;
 class QVX_OtherAddons;
 class QVX_WheelCollider;
 
@@ -41,6 +42,7 @@ public:
     QVX_Input* Inputs();
     QVX_AeroDynamics* AeroDynamics();
     QVX_Stability* Stability();
+    QVX_Damage* Damage();
     QVX_OtherAddons* OtherAddonsManager();
 
     /// Fill the slot of a part's kind.
@@ -52,6 +54,7 @@ public:
     void Claim(QVX_Input& inputs);
     void Claim(QVX_AeroDynamics& aero);
     void Claim(QVX_Stability& stability);
+    void Claim(QVX_Damage& damage);
     void Claim(QVX_OtherAddons& otherAddons);
 
     /// Every differential below the root, inactive ones too; looked up once.
@@ -114,6 +117,7 @@ private:
     std::vector<Ref<QVX_Axle>> handbrakedAxles_;
     Ref<QVX_AeroDynamics> aero_;
     Ref<QVX_Stability> stability_;
+    Ref<QVX_Damage> damage_;
     Ref<QVX_OtherAddons> otherAddons_;
     std::vector<Ref<QVX_WheelCollider>> allWheelColliders_;
     Ref<Object> centerPosition_;

@@ -3,6 +3,7 @@
 #include "platform/scene/object.h"
 #include "vehicle/core/car_controller.h"
 #include "vehicle/core/scene_manager.h"
+#include "vehicle/damage/damage.h"
 
 namespace slipline {
 namespace {
@@ -57,6 +58,14 @@ void QVX::SetAutomaticGear(QVX_CarController& vehicle, QVX_Gearbox::Transmission
 void QVX::SetBehavior(int behaviorIndex) {
     SceneManager().SetBehavior(behaviorIndex);
     Log::Info("Behavior has been changed to {}", behaviorIndex);
+}
+
+void QVX::Repair(QVX_CarController& carController) {
+    if (QVX_Damage* const damage = carController.Damage()) damage->repairNow = true;
+}
+
+void QVX::Repair() {
+    if (QVX_CarController* const vehicle = SceneManager().activePlayerVehicle) Repair(*vehicle);
 }
 
 void QVX::Transport(Vec3 position, Quat rotation) { SceneManager().Transport(position, rotation); }

@@ -34,6 +34,11 @@ struct QVX {
     static void SetAutomaticGear(QVX_CarController& vehicle, QVX_Gearbox::TransmissionType transmissionType);
     static void SetBehavior(int behaviorIndex);
 
+    /// Asks the vehicle's damage part to bring back the stock car, over its next frames. Nothing without one.
+    static void Repair(QVX_CarController& carController);
+    /// The same for the player's vehicle, when there is one.
+    static void Repair();
+
     /// The player's vehicle, at rest.
     static void Transport(Vec3 position, Quat rotation);
     static void Transport(QVX_CarController& vehicle, Vec3 position, Quat rotation);

@@ -1,0 +1,108 @@
+#include "content/cars/damage_setup.h"
+
+#include "../test_drive.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/mesh_renderer.h"
+#include "vehicle/core/qvx.h"
+#include "vehicle/damage/damage.h"
+#include "vehicle/damage/detachable_part.h"
+#include "vehicle/wheels/wheel_collider.h"
+
+namespace slipline::content {
+namespace {
+
+constexpr float kWallFace = 2199;  ///< z of the near face of the proving ground's wall.
+
+/// m: the largest shift of any vertex of the car from its stock place.
+float Dent(QVX_Damage& damage) {
+    float most = 0;
+    for (std::size_t i = 0; i < damage.meshFilters.size(); ++i) {
+        const MeshRenderer* const mesh = damage.meshFilters[i];
+        if (!mesh) continue;
+        const std::vector<Vec3>& now = mesh->SharedMesh()->positions;
+        const std::vector<Vec3>& stock = damage.originalMeshData[i].meshVerts;
+        for (std::size_t j = 0; j < now.size() && j < stock.size(); ++j)
+            most = std::max(most, Distance(now[j], stock[j]));
+    }
+    return most;
+}
+
+/// Into the wall at that speed, then on until it settles.
+void IntoTheWall(TestDrive& drive, float kmh) {
+    drive.Place({0, 0, kWallFace - 20}, kIdentity);
+    drive.Run(0.1f);
+    drive.body->SetVelocity(kForward * (kmh / kMpsToKmh));
+    drive.Run(2);
+}
+
+int Count(QVX_Damage& damage, bool QVX_DetachablePart::*flag) {
+    return static_cast<int>(std::ranges::count_if(
+        damage.parts, [&](const Ref<QVX_DetachablePart>& part) { return part && (*part).*flag; }));
+}
+
+TEST(CarDamage, DrivingAndDriftingDoNoDamage) {
+    TestDrive drive(0, 60, kDrift);
+    QVX_Damage& damage = *drive.car->Damage();
+    ASSERT_TRUE(drive.ReachSpeed(60));
+    drive.Hold(Key::Right);
+    drive.Hold(Key::Handbrake);
+    drive.Run(0.5f);
+    drive.Release(Key::Handbrake);
+    drive.Run(6);
+    drive.ReleaseAll();
+    drive.Run(3);
+    EXPECT_TRUE(damage.repaired);
+    EXPECT_EQ(Dent(damage), 0);
+}
+
+/// s from rest to 100 km/h, at the origin.
+float Sprint(TestDrive& drive) {
+    drive.Place({0, 0, 0}, kIdentity);
+    drive.ReleaseAll();
+    drive.Run(0.5f);
+    const float start = drive.time;
+    return drive.ReachSpeed(100) ? drive.time - start : 1e9f;
+}
+
+TEST(CarDamage, AWallAt60DentsTheNoseAndRepairBringsBackTheStockCar) {
+    // A crash leaves a car warmer and in another gear whether it dents or not: the measure is the same drive by a car
+    // whose damage part is off.
+    float sprints[2] = {};
+    for (const bool damaged : {false, true}) {
+        TestDrive drive(0, 60, kGrip);
+        QVX_Damage& damage = *drive.car->Damage();
+        damage.SetEnabled(damaged);
+        IntoTheWall(drive, 60);
+        if (damaged) {
+            EXPECT_GT(Dent(damage), 0.08f) << "visibly dented";
+            EXPECT_EQ(Count(damage, &QVX_DetachablePart::broken), 0);
+        }
+        QVX::Repair(*drive.car);
+        drive.Run(1);  // a worker job a mesh, a frame each
+        EXPECT_EQ(Dent(damage), 0);
+        EXPECT_TRUE(damage.repaired);
+        for (const Ref<QVX_DetachablePart>& part : damage.parts) EXPECT_EQ(part->strength, part->orgStrength);
+        sprints[damaged] = Sprint(drive);
+    }
+    EXPECT_NEAR(sprints[1], sprints[0], 0.1f) << "it drives as before";
+}
+
+// At 90 km/h: faster, the fast-body sweep stops the car at the wall without a contact that begins.
+TEST(CarDamage, HarderHitsLoosenAndShedPanelsAndWheels) {
+    TestDrive drive(0, 60, kGrip);
+    QVX_Damage& damage = *drive.car->Damage();
+    IntoTheWall(drive, 90);
+    const bool weakened = std::ranges::any_of(
+        damage.parts, [](const Ref<QVX_DetachablePart>& part) { return part && part->strength < part->orgStrength; });
+    EXPECT_TRUE(weakened);
+    for (int hit = 0; hit < 6; ++hit) IntoTheWall(drive, 90);
+    EXPECT_GT(Count(damage, &QVX_DetachablePart::broken), 0) << "a panel came off";
+    const bool wheelOff = std::ranges::any_of(damage.wheels, [](const Ref<QVX_WheelCollider>& wheel) {
+        return wheel && !wheel->WheelCollider()->IsEnabled();
+    });
+    EXPECT_TRUE(wheelOff) << "a wheel came off";
+    EXPECT_LE(Dent(damage), damage.maximumDamage + 1e-4f);
+}
+
+}  // namespace
+}  // namespace slipline::content
