@@ -24,33 +24,34 @@ struct LampLook {
     float intensity;  ///< When lit.
     float range;      ///< m.
     float spotAngle;  ///< Degrees.
-    Color glow;       ///< The lens's emission at intensity 1, sRGB; brighter than white blooms.
-    float flare;      ///< Flare brightness; 0 for none.
+    Color glow;       ///< The lens's emission when lit, sRGB; brighter than white blooms.
+    float flare;      ///< Flare brightness when lit; 0 for none.
     float flareScale;
 };
 
+// Headlights must be strong: the road meets their beams at a grazing angle.
 const LampLook kLowBeam{QVX_Light::LightType::Headlight_LowBeam,
                         Light::Type::Spot,
                         Color::Hex(0xfff1d8),
-                        2.5f,
-                        38,
-                        62,
+                        28,
+                        42,
+                        64,
                         Color{1.5f, 1.5f, 1.4f, 1},
                         1.5f,
                         0.09f};
 const LampLook kHighBeam{QVX_Light::LightType::Headlight_HighBeam,
                          Light::Type::Spot,
                          Color::Hex(0xf4f6ff),
-                         3.5f,
-                         90,
-                         28,
+                         45,
+                         95,
+                         30,
                          Color{},
                          1.5f,
                          0.14f};
 const LampLook kBrake{QVX_Light::LightType::Brakelight,
                       Light::Type::Point,
                       Color::Hex(0xff2010),
-                      1,
+                      2,
                       4,
                       0,
                       Color{2.2f, 0.12f, 0.08f, 1},
@@ -59,7 +60,7 @@ const LampLook kBrake{QVX_Light::LightType::Brakelight,
 const LampLook kReverse{QVX_Light::LightType::Reverselight,
                         Light::Type::Spot,
                         Color::Hex(0xf2f6ff),
-                        1,
+                        6,
                         9,
                         100,
                         Color{1.6f, 1.6f, 1.6f, 1},
@@ -68,7 +69,7 @@ const LampLook kReverse{QVX_Light::LightType::Reverselight,
 const LampLook kIndicatorLeft{QVX_Light::LightType::IndicatorLeftLight,
                               Light::Type::Point,
                               Color::Hex(0xff9a1e),
-                              1,
+                              2,
                               3,
                               0,
                               Color{2.2f, 1.1f, 0.15f, 1},
@@ -77,7 +78,7 @@ const LampLook kIndicatorLeft{QVX_Light::LightType::IndicatorLeftLight,
 const LampLook kIndicatorRight{QVX_Light::LightType::IndicatorRightLight,
                                Light::Type::Point,
                                Color::Hex(0xff9a1e),
-                               1,
+                               2,
                                3,
                                0,
                                Color{2.2f, 1.1f, 0.15f, 1},
@@ -120,13 +121,14 @@ QVX_Light& AddLamp(Object& holder, const LampLook& lamp, MeshRenderer* lens, std
     part.lightType = lamp.type;
     part.intensity = lamp.intensity;
     part.smoothness = kLampSmoothness;
-    part.emissiveColor = lamp.glow;
+    // The lamp multiplies both by its light's intensity.
+    part.emissiveColor = lamp.glow.Shaded(1 / lamp.intensity);
     if (lens) {
         part.emissiveRenderer = *lens;
         part.emissiveMaterialIndex = static_cast<int>(slot);
     }
     part.useLensFlares = lamp.flare > 0;
-    part.flareBrightness = lamp.flare;
+    part.flareBrightness = lamp.flare / lamp.intensity;
     if (lamp.flare > 0) {
         LensFlare& flare = holder.Add<LensFlare>();
         flare.color = lamp.color;

@@ -11,7 +11,7 @@ namespace slipline::content {
 namespace {
 
 /// m below a wheel collider's object, where the tyre meets the road at rest: half the travel and a tyre's radius.
-constexpr float kContactBelowWheel = 0.42f;
+constexpr float kContactBelowWheel = 0.36f;
 
 /// What sets one wheel effect apart from another.
 struct Cloud {
@@ -33,9 +33,9 @@ struct Cloud {
 const Cloud kTyreSmoke{
     {1.6f, 2.4f}, {0.6f, 1.6f}, {0.5f, 0.9f}, Color::Hex(0xe4e6ea, 0.55f), 4.5f, 0, -0.04f, 0.9f, 50, 300, 6, 70};
 const Cloud kGrassDust{
-    {0.5f, 0.9f}, {1.5f, 3.2f}, {0.25f, 0.45f}, Color::Hex(0x6f6a3c, 0.8f), 2.5f, 0, 0.9f, 1.5f, 55, 160, 10, 60};
+    {0.8f, 1.4f}, {1.5f, 3.0f}, {0.45f, 0.75f}, Color::Hex(0xa48a58, 0.9f), 3.5f, 0, 0.4f, 1.5f, 55, 220, 12, 90};
 const Cloud kSandDust{
-    {1.2f, 2.0f}, {1.2f, 2.6f}, {0.5f, 0.8f}, Color::Hex(0xd9c08e, 0.6f), 4, 0, 0.15f, 1.2f, 60, 240, 8, 70};
+    {1.2f, 2.0f}, {1.2f, 2.6f}, {0.5f, 0.8f}, Color::Hex(0xd9c08e, 0.45f), 4, 0, 0.15f, 1.2f, 60, 240, 8, 70};
 
 Template WheelCloud(std::string name, const Cloud& cloud) {
     return Template(std::move(name), [cloud](Object& root) {
@@ -70,7 +70,7 @@ ParticleSystem& AddSparks(Object& holder, int burst, float rate, bool looping) {
     system.playOnAwake = looping;
     system.startLifetime = {0.25f, 0.6f};
     system.startSpeed = {4, 9};
-    system.startSize = {0.03f, 0.05f};
+    system.startSize = {0.06f, 0.1f};
     system.startColor = Color::Hex(0xffc46a);
     system.endColor = Color{1, 0.45f, 0.15f, 0};
     system.endSize = 0.6f;
@@ -83,7 +83,7 @@ ParticleSystem& AddSparks(Object& holder, int burst, float rate, bool looping) {
     system.rateOverTime = rate;
     system.maxParticles = 120;
     system.blend = ParticleSystem::Blend::Additive;
-    system.stretch = 0.035f;
+    system.stretch = 0.05f;
     system.lit = false;
     system.emissionEnabled = false;
     return system;

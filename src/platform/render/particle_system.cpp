@@ -176,7 +176,11 @@ void ParticleSystem::AppendQuads(Vec3 eye, Vec3 cameraRight, Vec3 cameraUp, std:
             const Vec3 length = along + Normalized(along) * half;
             AddQuad(particle.position - along * 0.5f, across, length, 0, linear, out);
         } else {
-            AddQuad(particle.position, cameraRight * half, cameraUp * half, 0, linear, out);
+            // Drawn nearer the eye by its own size, so that a puff resting on the ground isn't cut off by it.
+            const Vec3 toEye = eye - particle.position;
+            const float distance = Length(toEye);
+            const Vec3 at = particle.position + toEye * (std::min(half, distance * 0.5f) / std::max(distance, 1e-3f));
+            AddQuad(at, cameraRight * half, cameraUp * half, 0, linear, out);
         }
     }
 }
