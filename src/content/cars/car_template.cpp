@@ -7,6 +7,7 @@
 #include "content/cars/car_object.h"
 #include "content/cars/damage_setup.h"
 #include "content/cars/player_cars.h"
+#include "content/effects/effects.h"
 #include "game/race/player_manager.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
@@ -280,6 +281,7 @@ void BuildCar(Object& root, const CarDesign& design, const CarTuning& tuning) {
     aero.object.AddChild("COM", {0, tuning.comHeight, tuning.comForward});
 
     AddVehicleDamage(root, model);
+    AddCarEffects(root, model);
 }
 
 }  // namespace

@@ -20,6 +20,9 @@ class QVX_Stability;
 class QVX_Damage;
 class QVX_OtherAddons;
 class QVX_WheelCollider;
+class QVX_Lights;
+class QVX_Particles;
+class QVX_Lod;
 
 /// Base of the vehicle root: finds and keeps every part of the vehicle, tells the front axle from the rear one, and
 /// runs the one pass that initialises all parts when the vehicle is created.
@@ -44,6 +47,9 @@ public:
     QVX_Stability* Stability();
     QVX_Damage* Damage();
     QVX_OtherAddons* OtherAddonsManager();
+    QVX_Lights* Lights();
+    QVX_Particles* Particles();
+    QVX_Lod* LOD();
 
     /// Fill the slot of a part's kind.
     void Claim(QVX_Engine& engine);
@@ -56,6 +62,9 @@ public:
     void Claim(QVX_Stability& stability);
     void Claim(QVX_Damage& damage);
     void Claim(QVX_OtherAddons& otherAddons);
+    void Claim(QVX_Lights& lights);
+    void Claim(QVX_Particles& particles);
+    void Claim(QVX_Lod& lod);
 
     /// Every differential below the root, inactive ones too; looked up once.
     const std::vector<Ref<QVX_Differential>>& Differentials();
@@ -119,6 +128,9 @@ private:
     Ref<QVX_Stability> stability_;
     Ref<QVX_Damage> damage_;
     Ref<QVX_OtherAddons> otherAddons_;
+    Ref<QVX_Lights> lights_;
+    Ref<QVX_Particles> particles_;
+    Ref<QVX_Lod> lod_;
     std::vector<Ref<QVX_WheelCollider>> allWheelColliders_;
     Ref<Object> centerPosition_;
 };

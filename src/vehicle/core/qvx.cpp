@@ -4,6 +4,7 @@
 #include "vehicle/core/car_controller.h"
 #include "vehicle/core/scene_manager.h"
 #include "vehicle/damage/damage.h"
+#include "vehicle/effects/skidmarks.h"
 
 namespace slipline {
 namespace {
@@ -77,5 +78,8 @@ void QVX::Transport(QVX_CarController& vehicle, Vec3 position, Quat rotation) {
 void QVX::Transport(QVX_CarController& vehicle, Vec3 position, Quat rotation, bool resetVelocity) {
     SceneManager().Transport(&vehicle, position, rotation, resetVelocity);
 }
+
+void QVX::CleanSkidmarks() { QVX_SkidmarksManager::Instance().CleanSkidmarks(); }
+void QVX::CleanSkidmarks(int index) { QVX_SkidmarksManager::Instance().CleanSkidmarks(index); }
 
 }  // namespace slipline
