@@ -91,7 +91,12 @@ void AddVehicleDamage(Object& root, const CarModel& model) {
     Object* const body = root.FindChild("Body");
     if (!car || !body) return;
     for (const CarPanel& panel : model.panels) {
-        if (Object* const object = body->FindChild(panel.name)) AddPanel(*object, panel, *car, BodyBottom(root));
+        Object* const object = body->FindChild(panel.name);
+        if (!object) continue;
+        AddPanel(*object, panel, *car, BodyBottom(root));
+        // A panel hangs on its hinge beside the body, not in it: the body's tilt would take its collider away, and
+        // through its constraint the panel leans with the body all the same.
+        object->SetParent(&root, Keep::WorldPose);
     }
 
     QVX_Damage& damage = root.AddChild("Damage").Add<QVX_Damage>();
