@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/audio/audio_clip.h"
 #include "platform/physics/physics_material.h"
 
 namespace slipline {
@@ -17,6 +18,8 @@ struct QVX_GroundMaterials {
         float slip = 0.25f;  ///< Total slip above which a wheel skids.
         float damp = 1;      ///< Wheel damping rate while little torque drives the wheel.
         float volume = 1;    ///< Skid sound volume.
+        /// What a tyre sliding on it sounds like, looping.
+        AudioClipRef groundSound;
     };
 
     struct SplatmapIndexes {

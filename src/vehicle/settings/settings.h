@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/mixer.h"
 #include "platform/core/curve.h"
 #include "vehicle/drivetrain/differential.h"
 
@@ -83,6 +85,14 @@ struct QVX_Settings {
     std::string QVXWheelColliderLayer = "QVX_WheelCollider";
     std::string QVXDetachablePartLayer = "QVX_DetachablePart";
     std::string QVXPropLayer = "QVX_Prop";
+
+    // The vehicles' default sounds, which their audio parts take when they are set up, and the group they play in.
+    MixerGroupRef audioMixer;
+    AudioClipRef engineLowClipOn, engineLowClipOff, engineMedClipOn, engineMedClipOff, engineHighClipOn,
+        engineHighClipOff, engineIdleClipOn, engineIdleClipOff;
+    AudioClipRef engineStartClip, reversingClip, windClip, brakeClip, wheelDeflateClip, wheelInflateClip, wheelFlatClip,
+        indicatorClip, bumpClip, NOSClip, turboClip;
+    std::vector<AudioClipRef> gearClips, crashClips, blowoutClip, exhaustFlameClips;
 
     /// The loaded asset; null when the resources have none.
     static QVX_Settings* Instance();

@@ -1,5 +1,6 @@
 #include "vehicle/wheels/wheel_collider.h"
 
+#include "platform/audio/audio_source.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/physics/rigidbody.h"
@@ -21,6 +22,7 @@ constexpr float kDeflateShake = 25;             ///< m/s² sideways when a tyre 
 constexpr float kSkidHeating = 10;              ///< °C a second per unit of slip.
 constexpr float kCooling = 1.5f;                ///< °C a second.
 constexpr float kColdest = 20, kHottest = 125;  ///< °C.
+constexpr float kSkidSoundDelay = 0.02f;        ///< s after start.
 
 }  // namespace
 
@@ -63,6 +65,7 @@ void QVX_WheelCollider::OnStart() {
         sidewaysFrictionCurve = sidewaysFrictionCurve_Def = collider->sidewaysFriction;
     }
     AddPivot();
+    StartTimer("CreateAudioSource", kSkidSoundDelay, &QVX_WheelCollider::CreateAudioSource);
 }
 
 void QVX_WheelCollider::AddPivot() {
@@ -80,6 +83,11 @@ void QVX_WheelCollider::Reload() {
     motorTorque = brakeTorque = steerInput = handbrakeInput = wheelRotation = oldForce = 0;
     totalSlip = wheelSlipAmountForward = wheelSlipAmountSideways = bumpForce = 0;
     cutTractionESP = cutTractionTCS = cutBrakeABS = 0;
+    skidVolume = 0;
+    if (AudioSource* const skid = skidAudioSource) {
+        skid->volume = 0;
+        skid->pitch = 1;
+    }
 }
 
 void QVX_WheelCollider::AddMotorTorque(float torque) {
@@ -123,6 +131,7 @@ void QVX_WheelCollider::OnPhysicsStep() {
     TrackSlip();
     Friction();
     Temperature();
+    SkidSound();
     BumpForce();
 }
 
@@ -200,6 +209,7 @@ void QVX_WheelCollider::Deflate() {
         body->AddForceAtPosition(object.Right() * Random().Range(-1, 1) * kDeflateShake, object.Position(),
                                  ForceMode::Acceleration);
     }
+    if (vehicle) vehicle->OnWheelDeflated();
 }
 
 void QVX_WheelCollider::Inflate() {
@@ -207,6 +217,7 @@ void QVX_WheelCollider::Inflate() {
     if (!collider || !collider->IsEnabled() || !deflated) return;
     deflated = false;
     if (defRadius != -1) collider->radius = defRadius;
+    if (QVX_CarController* const vehicle = CarController()) vehicle->OnWheelInflated();
 }
 
 void QVX_WheelCollider::DetachWheel() {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/audio/audio_clip.h"
 #include "platform/physics/wheel_collider.h"
 #include "vehicle/core/component.h"
 
 namespace slipline {
 
+class AudioSource;
 class QVX_Axle;
 
 /// The part on every wheel, and the only place where drive torque, brake torque and steering reach the physics. Its
@@ -56,6 +58,11 @@ public:
     float trackWidth = 1.5f;  ///< m, for Ackermann steering.
     float sqrVel = 0;         ///< Drift term from sideways speed and forward slip.
 
+    // The sliding sound.
+    Ref<AudioSource> skidAudioSource;
+    AudioClipRef skidClip;  ///< Of the ground under it.
+    float skidVolume = 0;   ///< Of the ground under it.
+
     /// The physics wheel on the same object.
     slipline::WheelCollider* WheelCollider() const;
 
@@ -80,6 +87,8 @@ public:
     void SetFrictionCurvesForward(float extremumSlip, float extremumValue, float asymptoteSlip, float asymptoteValue);
     void SetFrictionCurvesSideways(float extremumSlip, float extremumValue, float asymptoteSlip, float asymptoteValue);
     void Reload() override;
+    /// Makes the sliding sound's source, once.
+    void CreateAudioSource();
 
     bool IsLeft() const { return object.LocalPosition().x < 0; }
     bool IsRear() const { return object.LocalPosition().z < 0; }
@@ -102,6 +111,7 @@ private:
     void Friction();
     void DriftRules();
     void SpeedStabilizer();
+    void SkidSound();
     void BumpForce();
     void SetSubsteps(float speedThreshold, int below, int above);
     /// Hangs the model from a pivot at its centre, so that it spins about that.
