@@ -1,9 +1,15 @@
 #include "content/content.h"
 
+#include "content/cars/car_template.h"
 #include "content/scenes/scenes.h"
+#include "content/settings/vehicle_settings.h"
 
 namespace slipline::content {
 
-void RegisterAll() { RegisterScenes(); }
+void RegisterAll() {
+    RegisterVehicleSettings();
+    RegisterPlayerCarTemplates();
+    RegisterScenes();
+}
 
 }  // namespace slipline::content
