@@ -5,6 +5,7 @@
 #include "content/cars/car_template.h"
 #include "content/screens/widgets.h"
 #include "content/settings/vehicle_settings.h"
+#include "platform/audio/audio_listener.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/environment.h"
@@ -115,6 +116,7 @@ void BuildProvingGround(Scene& scene) {
     Object& camera = scene.Add("Main Camera", {{-9, 4, -14}, LookRotation({0.45f, -0.2f, 1})});
     camera.tag = "MainCamera";
     camera.Add<Camera>();
+    camera.Add<AudioListener>();
 
     AddSign(scene);
 
