@@ -21,6 +21,7 @@ using synth::Strike;
 constexpr double kFade = 0.05;        ///< s of crossfade that close a loop.
 constexpr float kLoopPeak = 0.5f;     ///< Loudest sample of most loops.
 constexpr float kOneShotPeak = 0.7f;  ///< Loudest sample of most one-shots.
+constexpr float kNoisyPeak = 0.85f;   ///< Noise peaks far above its average: a noisy loop may go higher.
 constexpr float kVehicleGroupVolume = 0.8f;
 
 /// A clip built once for each application and shared by every car.
@@ -163,11 +164,14 @@ Samples GrassRumble(RandomStream& random) {
     Biquad lumps = Biquad::LowPass(9);
     Biquad rustle = Biquad::BandPass(3200, 1.2f);
     Biquad flutter = Biquad::LowPass(35);
-    return MakeLoop(kLength, [&](double) {
-        const float lump = 0.5f + 6 * std::abs(lumps.Process(random.Range(-1, 1)));
-        const float blades = 0.3f + 5 * std::abs(flutter.Process(random.Range(-1, 1)));
-        return 3 * lump * low.Process(random.Range(-1, 1)) + 0.35f * blades * rustle.Process(random.Range(-1, 1));
-    });
+    return MakeLoop(
+        kLength,
+        [&](double) {
+            const float lump = 0.5f + 6 * std::abs(lumps.Process(random.Range(-1, 1)));
+            const float blades = 0.3f + 5 * std::abs(flutter.Process(random.Range(-1, 1)));
+            return 3 * lump * low.Process(random.Range(-1, 1)) + 0.35f * blades * rustle.Process(random.Range(-1, 1));
+        },
+        kNoisyPeak);
 }
 
 Samples SandHiss(RandomStream& random) {
@@ -177,11 +181,14 @@ Samples SandHiss(RandomStream& random) {
     Biquad air = Biquad::LowPass(7000);
     Biquad rumble = Biquad::LowPass(90);
     Biquad grains = Biquad::HighPass(3500);
-    return MakeLoop(kLength, [&](double) {
-        const float tick = random.Chance(0.006f) ? random.Range(-1, 1) * 6 : 0;
-        return 0.6f * air.Process(hiss.Process(random.Range(-1, 1))) + grains.Process(tick) +
-               1.5f * rumble.Process(random.Range(-1, 1));
-    });
+    return MakeLoop(
+        kLength,
+        [&](double) {
+            const float tick = random.Chance(0.006f) ? random.Range(-1, 1) * 6 : 0;
+            return 0.6f * air.Process(hiss.Process(random.Range(-1, 1))) + grains.Process(tick) +
+                   1.5f * rumble.Process(random.Range(-1, 1));
+        },
+        kNoisyPeak);
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ float HeardFrequency(const MixedSound& sound, std::size_t from, std::size_t fram
 }
 
 TEST_F(CarSound, TheNoteClimbsWithTheRpmAndDropsAtEachShiftWithoutClipping) {
-    for (const std::size_t index : {std::size_t{0}, std::size_t{3}}) {
+    for (const std::size_t index : {std::size_t{0}, std::size_t{3}, std::size_t{5}}) {
         Spawn(index);
         const CarDesign& design = PlayerCars()[index];
         SCOPED_TRACE(design.name);
@@ -247,7 +247,8 @@ TEST_F(CarSound, ADriftSquealsAndGrassAndSandSoundTheirOwn) {
         record->handbrakeInput = 1;
         float loudest = 0;
         std::string heard;
-        for (int frame = 0; frame < 60; ++frame) {
+        Audio::TakeMixed();
+        for (int frame = 0; frame < 100; ++frame) {
             app.RunFrames();
             if (frame == 20) record->handbrakeInput = 0;
             for (QVX_WheelCollider* const wheel : RearWheels()) {
@@ -257,6 +258,9 @@ TEST_F(CarSound, ADriftSquealsAndGrassAndSandSoundTheirOwn) {
                     heard = skid->clip->Name();
                 }
             }
+        }
+        if (const char* const folder = std::getenv("SLIPLINE_SOUND_WAV")) {
+            WriteWav(fmt::format("{}/{}.wav", folder, row.clip), Audio::TakeMixed());
         }
         EXPECT_GT(loudest, 0.1f);
         EXPECT_EQ(heard, row.clip);
@@ -284,6 +288,32 @@ TEST_F(CarSound, SourcesStopGrowingInLongDriving) {
     EXPECT_GT(fastest, 25) << "it was driven";
     EXPECT_GE(early, 14u) << "engine layers, skids, wind and the rest";
     EXPECT_LE(count(), early + 2) << "only one-shots in flight may differ";
+}
+
+}  // namespace
+}  // namespace slipline::content
+
+namespace slipline::content {
+namespace {
+
+TEST(CarSounds, EachEngineHasItsOwnCharacter) {
+    TestApp app;
+    RegisterAll();
+    // How often the high layer's sound crosses zero: a V12 at nine thousand screams above a four, which buzzes above
+    // a lumpy V8.
+    const auto brightness = [](std::string_view car) {
+        for (const CarDesign& design : PlayerCars()) {
+            if (design.name != car) continue;
+            const std::vector<float>& s = EngineLayersOf(design)[2].audioClipOn->Samples();
+            int crossings = 0;
+            for (std::size_t i = 1; i < s.size(); ++i) crossings += (s[i - 1] < 0) != (s[i] < 0);
+            return static_cast<float>(crossings) / static_cast<float>(synth::Seconds(s.size()));
+        }
+        return 0.f;
+    };
+    EXPECT_GT(brightness("Halcyon"), brightness("Finch"));
+    EXPECT_GT(brightness("Finch"), brightness("Brawler"));
+    EXPECT_GT(brightness("Wedgetail"), brightness("Brawler"));
 }
 
 }  // namespace
