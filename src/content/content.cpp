@@ -2,12 +2,14 @@
 
 #include "content/cars/car_template.h"
 #include "content/scenes/scenes.h"
+#include "content/settings/input_actions.h"
 #include "content/settings/vehicle_settings.h"
 
 namespace slipline::content {
 
 void RegisterAll() {
     RegisterVehicleSettings();
+    RegisterInputActions();
     RegisterPlayerCarTemplates();
     RegisterScenes();
 }

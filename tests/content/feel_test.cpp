@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "content/cars/player_cars.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "test_drive.h"
 
@@ -160,23 +161,25 @@ struct DriftStart {
     }
 };
 
-/// A driver who counter-steers by keys, seeing the slide `delay` seconds late: steers into a turn to the `side` (+1
-/// right) while the slide is small, lets go in the band, and steers against it when it grows.
+/// A driver who drifts by keys and sees the slide `delay` seconds late: holds the throttle and steers into a turn to
+/// the `side` (+1 right); when the slide grows past `band[1]` degrees, steers against it until it is back under
+/// `band[0]`.
 class CounterSteerer {
 public:
     CounterSteerer(TestDrive& drive, float delay) : drive_(drive), delay_(delay) {}
 
     int side = 1;
-    float band[2] = {12, 28};  ///< Degrees of slip between which the driver lets the wheel be.
+    float band[2] = {20, 35};
 
     void Drive() {
         seen_.push_back({drive_.time, drive_.SlipAngle()});
         while (seen_.size() > 1 && seen_[1].time <= drive_.time - delay_) seen_.pop_front();
         // In a slide to the right the car moves left of its nose: slip is negative.
-        const float slide = -side * seen_.front().slip;
-        const bool into = slide<band[0], against = slide> band[1];
-        drive_.Hold(side > 0 ? Key::Right : Key::Left, into);
-        drive_.Hold(side > 0 ? Key::Left : Key::Right, against);
+        const float slide = -static_cast<float>(side) * seen_.front().slip;
+        if (slide > band[1]) countering_ = true;
+        if (slide < band[0]) countering_ = false;
+        drive_.Hold(side > 0 ? Key::Right : Key::Left, !countering_);
+        drive_.Hold(side > 0 ? Key::Left : Key::Right, countering_);
     }
 
 private:
@@ -185,6 +188,7 @@ private:
     };
     TestDrive& drive_;
     float delay_;
+    bool countering_ = false;
     std::deque<Seen> seen_;
 };
 
@@ -252,6 +256,15 @@ Outcome HandbrakeTurnOnGrip(const Trial& trial) {
     return outcome;
 }
 
+/// m above the ground of the lowest point of the body's colliders.
+float BodyClearance(const TestDrive& drive) {
+    float lowest = 1e9f;
+    for (const BoxCollider* box : drive.car->object.GetAllInChildren<BoxCollider>()) {
+        lowest = std::min(lowest, box->WorldBounds().min.y);
+    }
+    return lowest;
+}
+
 Outcome IntoTheWall(const Trial& trial) {
     TestDrive drive(trial.car, trial.fps, kGrip);
     drive.Trace("wall");
@@ -262,13 +275,14 @@ Outcome IntoTheWall(const Trial& trial) {
     float furthest = 0, lowest = 1e9f;
     drive.Run(3, [&] {
         furthest = std::max(furthest, drive.Position().z);
-        lowest = std::min(lowest, drive.Position().y);
+        lowest = std::min(lowest, BodyClearance(drive));
         return false;
     });
-    Outcome outcome{.figures = fmt::format("nose of the body at most {:.2f} m short of the wall, lowest {:.2f} m",
-                                           kWallFace - furthest, lowest)};
+    Outcome outcome{.figures =
+                        fmt::format("the middle of the car stops {:.2f} m short of the wall, body at least {:.2f} m up",
+                                    kWallFace - furthest, lowest)};
     outcome.Require(furthest < kWallFace, "passes the wall");
-    outcome.Require(lowest > -0.2f, "sinks below the ground");
+    outcome.Require(lowest > -0.05f, "the body sinks into the ground");
     return outcome;
 }
 
@@ -278,11 +292,13 @@ Outcome Fall(const Trial& trial) {
     drive.Place({50, 20, 0}, kIdentity);
     float lowest = 1e9f;
     drive.Run(5, [&] {
-        lowest = std::min(lowest, drive.Position().y);
+        lowest = std::min(lowest, BodyClearance(drive));
         return false;
     });
-    Outcome outcome{.figures = fmt::format("lowest {:.2f} m, at {:.2f} m after 5 s", lowest, drive.Position().y)};
-    outcome.Require(lowest > -0.2f, "sinks below the ground");
+    Outcome outcome{.figures = fmt::format("body at least {:.2f} m above the ground, car at {:.2f} m after 5 s", lowest,
+                                           drive.Position().y)};
+    // Landing from 20 m, the body's contact may give a few centimetres before it pushes back; through is a fault.
+    outcome.Require(lowest > -0.1f, "the body sinks into the ground");
     outcome.Require(std::abs(drive.Position().y) < 0.1f && drive.car->IsGrounded(),
                     "does not come to rest on its wheels");
     return outcome;

@@ -6,11 +6,11 @@
 
 #include "content/cars/car_template.h"
 #include "content/content.h"
+#include "platform/input/devices.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/scenes.h"
 #include "vehicle/core/scene_manager.h"
 #include "vehicle/drivetrain/axle.h"
-#include "vehicle/input/input.h"
 #include "vehicle/wheels/wheel_collider.h"
 
 namespace slipline::content {
@@ -43,9 +43,7 @@ TestDrive::TestDrive(std::size_t index, int framesPerSecond, BehaviorPreset pres
     manager.RegisterPlayer(*car);
     body = car->Rigid();
     manager.SetBehavior(preset);
-    // Applying the preset gives the input part a fresh record, so the keys reach the car only after that.
     app.Run(kPresetSettles);
-    car->Inputs()->OverrideInputs(record_);
 }
 
 TestDrive::~TestDrive() {
@@ -53,12 +51,9 @@ TestDrive::~TestDrive() {
 }
 
 void TestDrive::Hold(Key key, bool down) {
-    keys_[static_cast<int>(key)] = down;
-    const auto held = [&](Key k) { return keys_[static_cast<int>(k)] ? 1.f : 0.f; };
-    record_->throttleInput = held(Key::Throttle);
-    record_->brakeInput = held(Key::Brake);
-    record_->steerInput = held(Key::Right) - held(Key::Left);
-    record_->handbrakeInput = held(Key::Handbrake);
+    static constexpr const char* kNames[] = {"W", "A", "S", "D", "Space"};
+    app.MakeCurrent();
+    Devices().SetKey(kNames[static_cast<int>(key)], down);
 }
 
 void TestDrive::ReleaseAll() {

@@ -9,7 +9,6 @@
 #include "content/settings/vehicle_settings.h"
 #include "support/test_app.h"
 #include "vehicle/core/car_controller.h"
-#include "vehicle/input/inputs.h"
 
 namespace slipline {
 class Rigidbody;
@@ -34,10 +33,8 @@ private:
     float timer_ = 0;
 };
 
-/// One player car alone on the proving ground, in an application of its own, driven by keys at a frame rate.
-///
-/// Until the game's input hub reads the keyboard, a key here writes the record that the car's input part follows, as
-/// the hub will: held is 1, released 0.
+/// One player car alone on the proving ground, in an application of its own, driven at a frame rate by the keys of
+/// the virtual keyboard, through the game's input hub.
 class TestDrive {
 public:
     TestDrive(std::size_t car, int framesPerSecond, BehaviorPreset preset);
@@ -77,8 +74,6 @@ public:
 private:
     void Frame();
 
-    std::shared_ptr<QVX_Inputs> record_ = std::make_shared<QVX_Inputs>();
-    bool keys_[5] = {};
     std::FILE* trace_ = nullptr;
 };
 

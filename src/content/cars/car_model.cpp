@@ -3,18 +3,18 @@
 #include <array>
 #include <memory>
 
+#include "content/builders/lathe.h"
+#include "content/builders/mesh_builders.h"
 #include "content/cars/car_body.h"
-#include "content/cars/shapes.h"
+#include "content/cars/lens.h"
 
 namespace slipline::content {
 namespace {
 
-using shapes::Append;
-using shapes::Placement;
-
 /// m that a lens stands proud of the body, and how far its sides reach back into it.
 constexpr float kLensProud = 0.006f;
 constexpr float kLensDepth = 0.06f;
+constexpr float kBezel = 0.024f;
 
 MaterialRef MakeMaterial(std::string name, Material::Shader shader, Color color, float smoothness, float emission = 0) {
     auto material = std::make_shared<Material>(shader, color, std::move(name));
@@ -59,7 +59,7 @@ std::span<const float> Sides(bool centred) {
 /// A mesh moved into body space.
 Mesh Placed(const Mesh& part, const Mat4& transform) {
     Mesh placed;
-    Append(placed, part, transform);
+    MergeInto(placed, part, transform);
     placed.Changed();
     return placed;
 }
@@ -81,9 +81,13 @@ public:
                                     AngleAxis(lamp.tilt * (side < 0 ? -1.f : 1.f) * (rear ? -1.f : 1.f), kForward);
                 const Vec3 at = surface + normal * kLensProud;
                 shell_.Attach(
-                    Placed(shapes::Lens(lamp.size, lamp.roundness, kLensDepth, slot, kTrim), Placement(at, facing)),
+                    Placed(BuildLens(lamp.size, lamp.roundness, kLensDepth, slot, kTrim), Placement(at, facing)),
                     surface);
-                if (kind == CarLampPoint::Kind::Head && slot == kTrim) continue;  // A grille gives no light.
+                if (slot == kTrim) continue;  // A grille gives no light.
+                // A dark bezel frames the lens.
+                shell_.Attach(Placed(BuildLens(lamp.size + Vec2{kBezel}, lamp.roundness, kLensDepth, kTrim, kTrim),
+                                     Placement(surface + normal * (kLensProud / 2), facing)),
+                              surface);
                 const Vec3 beam = kind == CarLampPoint::Kind::Indicator ? normal : Vec3{0, 0, rear ? -1.f : 1.f};
                 const std::string side_name = side == 0 ? "" : side < 0 ? "Left" : "Right";
                 model_.lamps.push_back(
@@ -107,7 +111,7 @@ public:
                 for (const float side : Sides(grille.centred)) {
                     const Vec2 center{bar.center.x * side, bar.center.y};
                     const auto [surface, normal] = shell_.SurfaceAlongZ(center, false);
-                    shell_.Attach(Placed(shapes::Lens(bar.size, bar.roundness, 0.02f, kChrome, kChrome),
+                    shell_.Attach(Placed(BuildLens(bar.size, bar.roundness, 0.02f, kChrome, kChrome, 8),
                                          Placement(surface + normal * (kLensProud + 0.008f), LookRotation(normal))),
                                   surface);
                 }
@@ -122,16 +126,48 @@ public:
             const Vec3 head{side * (s.halfWidth + 0.11f), s.belt + 0.1f, design_.mirrorZ - 0.03f};
             Mesh mirror;
             const Vec3 reach = head - root;
-            Append(mirror, shapes::Box({Length(reach) + 0.04f, 0.03f, 0.06f}, kTrim),
-                   Placement((root + head) / 2.f, FromToRotation(kRight, reach)));
+            MergeInto(mirror, BuildBox({Length(reach) + 0.04f, 0.03f, 0.06f}),
+                      Placement((root + head) / 2.f, FromToRotation(kRight, reach)), kTrim);
             // The housing's rounded front is painted; its back holds the glass.
             const Quat outward = AngleAxis(side * 8, kUp);
-            Append(mirror, shapes::Lens({0.17f, 0.1f}, 3, 0.07f, kPaint, kPaint),
-                   Placement(head + Vec3{0, 0, 0.035f}, outward));
-            Append(mirror, shapes::Lens({0.15f, 0.085f}, 3, 0.004f, kChrome, kTrim),
-                   Placement(head - Vec3{0, 0, 0.036f}, outward * Yaw(180)));
+            MergeInto(mirror, BuildLens({0.17f, 0.1f}, 3, 0.07f, kPaint, kPaint),
+                      Placement(head + Vec3{0, 0, 0.035f}, outward));
+            MergeInto(mirror, BuildLens({0.15f, 0.085f}, 3, 0.004f, kChrome, kTrim),
+                      Placement(head - Vec3{0, 0, 0.036f}, outward * Yaw(180)));
             mirror.Changed();
             shell_.Attach(mirror, root);
+        }
+    }
+
+    /// The seams round the doors' leading and trailing edges, and their handles.
+    void DoorDetails() {
+        const PanelLines& lines = design_.panels;
+        std::vector<float> seams{lines.doorFront, lines.doorRear};
+        std::vector<float> handles{lines.doorRear + 0.16f};
+        if (lines.rearDoorSplit != 0) {
+            seams.push_back(lines.rearDoorSplit);
+            handles.push_back(lines.rearDoorSplit + 0.16f);
+        }
+        for (const float side : kPair) {
+            for (const float z : seams) {
+                const BodyShell::Station s = shell_.At(z);
+                // Short pieces, so that the line follows the side's curve.
+                for (float y = s.bottom + 0.12f; y < s.belt - 0.04f; y += 0.06f) {
+                    if (shell_.NearArch({z, y + 0.03f}, 0.04f)) continue;
+                    const auto [surface, normal] = shell_.SurfaceAlongX({z, y + 0.03f}, side);
+                    const Vec3 inward{0, 0, z == lines.doorRear ? -0.012f : 0.012f};
+                    shell_.Attach(Placed(BuildLens({0.008f, 0.064f}, 8, 0.02f, kTrim, kTrim, 4),
+                                         Placement(surface + normal * 0.002f, LookRotation(normal))),
+                                  surface + inward + Vec3{0, 0, z == lines.doorFront ? 0.03f : -0.03f});
+                }
+            }
+            for (const float z : handles) {
+                const BodyShell::Station s = shell_.At(z);
+                const auto [surface, normal] = shell_.SurfaceAlongX({z, s.belt - 0.08f}, side);
+                shell_.Attach(Placed(BuildLens({0.12f, 0.025f}, 6, 0.03f, kTrim, kTrim, 8),
+                                     Placement(surface + normal * 0.006f, LookRotation(normal))),
+                              surface);
+            }
         }
     }
 
@@ -144,8 +180,8 @@ public:
                 const Vec2 outer[] = {{-0.15f, r}, {0.04f, r}, {0.045f, 0.92f * r}, {0.045f, 0.8f * r}};
                 const Vec2 inner[] = {{0.045f, 0.8f * r}, {-0.02f, 0.78f * r}, {-0.02f, 0}};
                 Mesh tip;
-                Append(tip, shapes::Lathe(outer, 16, kChrome));
-                Append(tip, shapes::Lathe(inner, 16, kTrim));
+                MergeInto(tip, BuildLathe(outer, 12), Mat4(1), kChrome);
+                MergeInto(tip, BuildLathe(inner, 12), Mat4(1), kTrim);
                 tip.Changed();
                 const Vec3 at{center, surface.z};
                 shell_.Attach(Placed(tip, Placement(at, FromToRotation(kRight, -kForward))), at + Vec3{0, 0, 0.05f});
@@ -240,25 +276,25 @@ Mesh WheelMesh(const CarDesign& design) {
                          {0.5f * w, rim + 0.6f * wall},
                          {0.48f * w, rim + 0.3f * wall},
                          {0.42f * w, rim}};
-    Append(wheel, shapes::Lathe(tyre, 40, kTyre));
+    MergeInto(wheel, BuildLathe(tyre, 40), Mat4(1), kTyre);
     // The rim: a barrel seen through the spokes, and a lip round the face.
     const Vec2 barrel[] = {{0.42f * w, 0.97f * rim}, {-0.36f * w, 0.97f * rim}, {-0.44f * w, 0.9f * rim},
                            {-0.46f * w, 1.0f * rim}, {-0.4f * w, 1.03f * rim},  {-0.3f * w, 1.03f * rim}};
-    Append(wheel, shapes::Lathe(barrel, 40, kRim));
+    MergeInto(wheel, BuildLathe(barrel, 40), Mat4(1), kRim);
     const Vec2 hub[] = {{-0.43f * w, 0}, {-0.43f * w, 0.2f * rim}, {-0.34f * w, 0.24f * rim}, {-0.2f * w, 0.24f * rim}};
-    Append(wheel, shapes::Lathe(hub, 20, kRim));
+    MergeInto(wheel, BuildLathe(hub, 20), Mat4(1), kRim);
     const int spokes = std::max(design.wheels.spokes, 3);
     const float inner = 0.2f * rim, outer = 0.93f * rim;
     for (int i = 0; i < spokes; ++i) {
         const Quat turn = AngleAxis(360.f * static_cast<float>(i) / static_cast<float>(spokes), kRight);
         // Dished: the spokes lean out from the hub to the lip.
         const Quat lean = AngleAxis(-8, kForward);
-        Append(wheel, shapes::Box({0.03f, outer - inner, design.wheels.spokeWidth}, kRim),
-               Placement(turn * Vec3{-0.38f * w, (inner + outer) / 2, 0}, turn * lean));
+        MergeInto(wheel, BuildBox({0.03f, outer - inner, design.wheels.spokeWidth}),
+                  Placement(turn * Vec3{-0.38f * w, (inner + outer) / 2, 0}, turn * lean), kRim);
     }
     // The brake disc, behind the spokes.
     const Vec2 disc[] = {{-0.03f, 0.3f * rim}, {-0.03f, 0.84f * rim}, {0.0f, 0.84f * rim}, {0.0f, 0.3f * rim}};
-    Append(wheel, shapes::Lathe(disc, 32, kDisc));
+    MergeInto(wheel, BuildLathe(disc, 32), Mat4(1), kDisc);
     wheel.Changed();
     return wheel;
 }
@@ -269,7 +305,7 @@ Mesh CaliperMesh(const CarDesign& design) {
     caliper.name = "Caliper";
     // Astride the disc's edge, up and behind the axle.
     const Quat at = AngleAxis(-35, kRight);
-    Append(caliper, shapes::Box({0.075f, 0.07f, 0.15f}, 0), Placement(at * Vec3{-0.015f, 0.8f * rim, 0}, at));
+    MergeInto(caliper, BuildBox({0.075f, 0.07f, 0.15f}), Placement(at * Vec3{-0.015f, 0.8f * rim, 0}, at));
     caliper.Changed();
     return caliper;
 }
@@ -283,7 +319,6 @@ struct Cabin {
 };
 
 Cabin BuildCabin(const CarDesign& design, const BodyShell& shell, float header) {
-    using shapes::Box;
     Cabin cabin;
     cabin.shell.name = "Cabin";
     const BodyShell::Station dashAt = shell.At(header + 0.05f);
@@ -292,30 +327,35 @@ Cabin BuildCabin(const CarDesign& design, const BodyShell& shell, float header) 
     const float driverX = -0.42f * dashAt.halfWidth;
     const float dashZ = header + 0.1f;
     const float dashTop = dashAt.belt + 0.03f;
-    Append(cabin.shell, Box({width, 0.22f, 0.4f}, kCabinShell), Placement({0, dashTop - 0.11f, dashZ}));
-    Append(cabin.shell, Box({width, 0.03f, 2.2f}, kCabinShell), Placement({0, floor, header - 0.9f}));
+    MergeInto(cabin.shell, BuildBox({width, 0.22f, 0.4f}), Placement({0, dashTop - 0.11f, dashZ}), kCabinShell);
+    // The floor runs from the dashboard back to just inside the tail.
+    const float floorRear = shell.Tail() + 0.4f;
+    MergeInto(cabin.shell, BuildBox({width, 0.03f, dashZ - floorRear}), Placement({0, floor, (dashZ + floorRear) / 2}),
+              kCabinShell);
     // Two bucket seats, reclined a little, their headrests clear of the roof.
     const float seatZ = header - 0.75f;
-    const float headroom = shell.At(seatZ - 0.4f).Roof() - 0.08f;
+    const float headroom = shell.At(seatZ - 0.4f).roof - 0.08f;
     const float back = std::min(0.62f, headroom - 0.18f - (floor + 0.25f));
     for (const float x : {driverX, -driverX}) {
-        Append(cabin.shell, Box({0.48f, 0.12f, 0.5f}, kSeat), Placement({x, floor + 0.2f, seatZ}));
-        Append(cabin.shell, Box({0.48f, back, 0.12f}, kSeat),
-               Placement({x, floor + 0.25f + back / 2, seatZ - 0.3f}, AngleAxis(-14, kRight)));
-        Append(cabin.shell, Box({0.26f, 0.14f, 0.1f}, kSeat),
-               Placement({x, headroom - 0.08f, seatZ - 0.4f}, AngleAxis(-14, kRight)));
+        MergeInto(cabin.shell, BuildBox({0.48f, 0.12f, 0.5f}), Placement({x, floor + 0.2f, seatZ}), kSeat);
+        MergeInto(cabin.shell, BuildBox({0.48f, back, 0.12f}),
+                  Placement({x, floor + 0.25f + back / 2, seatZ - 0.3f}, AngleAxis(-14, kRight)), kSeat);
+        MergeInto(cabin.shell, BuildBox({0.26f, 0.14f, 0.1f}),
+                  Placement({x, headroom - 0.08f, seatZ - 0.4f}, AngleAxis(-14, kRight)), kSeat);
     }
     if (design.rearSeats) {
-        const float rearRoom = shell.At(seatZ - 1.15f).Roof() - 0.1f;
+        // As far back as the front seats allow, but with the bench's back inside the tail.
+        const float benchZ = std::max(seatZ - 0.85f, shell.Tail() + 0.75f);
+        const float rearRoom = shell.At(benchZ - 0.3f).roof - 0.1f;
         const float bench = std::min(0.55f, rearRoom - (floor + 0.27f));
-        Append(cabin.shell, Box({width - 0.1f, 0.14f, 0.45f}, kSeat), Placement({0, floor + 0.2f, seatZ - 0.85f}));
-        Append(cabin.shell, Box({width - 0.1f, bench, 0.12f}, kSeat),
-               Placement({0, floor + 0.27f + bench / 2, seatZ - 1.12f}, AngleAxis(-18, kRight)));
+        MergeInto(cabin.shell, BuildBox({width - 0.1f, 0.14f, 0.45f}), Placement({0, floor + 0.2f, benchZ}), kSeat);
+        MergeInto(cabin.shell, BuildBox({width - 0.1f, bench, 0.12f}),
+                  Placement({0, floor + 0.27f + bench / 2, benchZ - 0.27f}, AngleAxis(-18, kRight)), kSeat);
     }
     // The dials, in the dashboard's face before the driver.
     for (const float dx : {-0.075f, 0.075f}) {
-        Append(cabin.shell, shapes::Lens({0.11f, 0.11f}, 2, 0.01f, kDial, kCabinShell),
-               Placement({driverX + dx, dashTop - 0.08f, dashZ - 0.205f}, Yaw(180)));
+        MergeInto(cabin.shell, BuildLens({0.11f, 0.11f}, 2, 0.01f, kDial, kCabinShell),
+                  Placement({driverX + dx, dashTop - 0.08f, dashZ - 0.205f}, Yaw(180)));
     }
     cabin.shell.Changed();
 
@@ -328,18 +368,18 @@ Cabin BuildCabin(const CarDesign& design, const BodyShell& shell, float header) 
     }
     ring.push_back(ring.front());
     const Quat alongZ = FromToRotation(kRight, kForward);
-    Append(cabin.steeringWheel, shapes::Lathe(ring, 28, kCabinShell), Placement(kZero, alongZ));
+    MergeInto(cabin.steeringWheel, BuildLathe(ring, 28), Placement(kZero, alongZ), kCabinShell);
     for (const float angle : {90.f, 210.f, 330.f}) {
         const Quat turn = AngleAxis(angle, kForward);
-        Append(cabin.steeringWheel, Box({rimRadius, 0.03f, 0.015f}, kCabinShell),
-               Placement(turn * Vec3{rimRadius / 2, 0, 0}, turn));
+        MergeInto(cabin.steeringWheel, BuildBox({rimRadius, 0.03f, 0.015f}),
+                  Placement(turn * Vec3{rimRadius / 2, 0, 0}, turn), kCabinShell);
     }
-    Append(cabin.steeringWheel, Box({0.08f, 0.08f, 0.05f}, kSeat), Placement({0, 0, -0.01f}));
+    MergeInto(cabin.steeringWheel, BuildBox({0.08f, 0.08f, 0.05f}), Placement({0, 0, -0.01f}), kSeat);
     cabin.steeringWheel.name = "SteeringWheel";
     cabin.steeringWheel.Changed();
     cabin.pivot = {driverX, dashTop - 0.02f, dashZ - 0.45f};
     cabin.rotation = LookRotation(Vec3{0, 0.5f, -1}, kUp);
-    const float eyeY = std::min(floor + 0.95f, shell.At(seatZ).Roof() - 0.12f);
+    const float eyeY = std::min(floor + 0.95f, shell.At(seatZ).roof - 0.12f);
     cabin.eye = {driverX, eyeY, seatZ - 0.1f};
     return cabin;
 }
@@ -359,6 +399,7 @@ CarModel BuildCarModel(const CarDesign& design) {
     fittings.Grilles();
     fittings.Mirrors();
     fittings.Exhausts();
+    fittings.DoorDetails();
 
     std::vector<std::pair<BodyShell::Part, std::string>> panelNames;
     CutPanels(design, shell, model, panelNames);

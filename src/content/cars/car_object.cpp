@@ -1,5 +1,6 @@
 #include "content/cars/car_object.h"
 
+#include "platform/render/blob_shadow.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace slipline::content {
@@ -7,6 +8,9 @@ namespace slipline::content {
 Object& PlaceCarModel(const CarModel& model, Object& root) {
     Object& body = root.AddChild("Body");
     body.Add<MeshRenderer>(model.body, model.bodyMaterials);
+    // With sun shadows off, a soft patch a little larger than the car keeps it on the ground.
+    const Vec3 size = model.body->LocalBounds().Size();
+    body.Add<BlobShadow>().size = {size.x * 1.05f, size.z * 1.04f};
 
     for (const CarPanel& panel : model.panels) {
         body.AddChild(panel.name, panel.pivot).Add<MeshRenderer>(panel.mesh, model.bodyMaterials);

@@ -8,7 +8,7 @@ namespace slipline::content {
 /// Hangs a car's model below `root`, which stands on the ground under the middle of the wheelbase:
 ///
 ///     root
-///     ├─ Body                      the shell's renderer
+///     ├─ Body                      the shell's renderer and the blob shadow
 ///     │  ├─ Bonnet, Boot, DoorLeft, DoorRight, (DoorRearLeft, DoorRearRight), BumperFront, BumperRear
 ///     │  │                         at their hinges, each with its renderer
 ///     │  ├─ Cabin, SteeringWheel   the wheel at its hub, turning about its local z

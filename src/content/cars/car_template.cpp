@@ -34,7 +34,7 @@ namespace {
 
 constexpr float kGravity = 9.81f;            ///< m/s².
 constexpr float kRestOnTravel = 0.5f;        ///< Where along its travel a wheel rests, whatever the load.
-constexpr float kColliderClearance = 0.04f;  ///< m that the body's box keeps above the lowest point of the body.
+constexpr float kColliderClearance = 0.06f;  ///< m that the body's box keeps above the lowest point of the body.
 constexpr float kTorqueAtIdle = 0.55f;       ///< Share of the peak torque at idle.
 constexpr float kTorqueAtLimit = 0.82f;      ///< Share of the peak torque at the limiter.
 constexpr float kShiftUpAt = 0.92f;          ///< Share of the limiter's rpm.
@@ -49,12 +49,25 @@ struct NamedTuning {
 // The player cars' handling, in the catalogue's order. Lighter, softer and more forgiving first; the later cars sit
 // lower, stiffer and on more grip, and let their tail go further before the limiter catches it.
 const NamedTuning kTunings[] = {
-    {"Finch", {.comHeight = 0.46f, .comForward = 0.08f, .rideHz = 1.45f, .maxSteerAngle = 38, .maxDriftAngle = 42}},
-    {"Scamp", {.comHeight = 0.50f, .comForward = 0.22f, .rideHz = 1.6f, .maxSteerAngle = 37, .maxDriftAngle = 40}},
-    {"Heron", {.comHeight = 0.50f, .comForward = 0.05f, .rideHz = 1.5f, .maxSteerAngle = 36, .maxDriftAngle = 42}},
-    {"Brawler", {.comHeight = 0.52f, .comForward = 0.12f, .rideHz = 1.4f, .maxSteerAngle = 36, .maxDriftAngle = 45}},
-    {"Wedgetail", {.comHeight = 0.42f, .comForward = -0.08f, .rideHz = 1.7f, .maxSteerAngle = 36, .maxDriftAngle = 42}},
-    {"Halcyon", {.comHeight = 0.40f, .comForward = -0.12f, .rideHz = 1.8f, .maxSteerAngle = 35, .maxDriftAngle = 40}},
+    {"Finch", {.comHeight = 0.46f, .comForward = 0.08f, .rideHz = 1.45f, .maxSteerAngle = 38, .maxDriftAngle = 30}},
+    {"Scamp", {.comHeight = 0.50f, .comForward = 0.22f, .rideHz = 1.6f, .maxSteerAngle = 37, .maxDriftAngle = 30}},
+    {"Heron", {.comHeight = 0.50f, .comForward = 0.05f, .rideHz = 1.5f, .maxSteerAngle = 36, .maxDriftAngle = 30}},
+    {"Brawler", {.comHeight = 0.52f, .comForward = 0.12f, .rideHz = 1.4f, .maxSteerAngle = 36, .maxDriftAngle = 30}},
+    {"Wedgetail",
+     {.comHeight = 0.42f,
+      .comForward = -0.08f,
+      .rideHz = 1.7f,
+      .travel = 0.17f,
+      .maxSteerAngle = 36,
+      .maxDriftAngle = 30}},
+    {"Halcyon",
+     {.comHeight = 0.40f,
+      .comForward = -0.12f,
+      .rideHz = 1.8f,
+      .travel = 0.14f,
+      .maxSteerAngle = 35,
+      .driftGripLowest = 0.65f,
+      .maxDriftAngle = 30}},
 };
 
 /// The body's outline, read from its sections.
@@ -166,6 +179,7 @@ Axles AddAxles(Object& root, Object& wheelModels, const CarModel& model, const C
         axle.steerSpeed = tuning.steerSpeed;
         axle.antirollForce = front ? tuning.antiRollFront : tuning.antiRollRear;
         axle.maxBrakeTorque = brakeTorque * (front ? tuning.frontBrakeShare : 1 - tuning.frontBrakeShare);
+        axle.handbrakeMultiplier = tuning.handbrakeStrength;
         (front ? axles.front : axles.rear) = &axle;
     }
     return axles;
@@ -253,6 +267,8 @@ void BuildCar(Object& root, const CarDesign& design, const CarTuning& tuning) {
     connect(frontDifferential, *axles.front);
 
     QVX_Stability& stability = root.AddChild("Stability").Add<QVX_Stability>();
+    // Stability control steps in only once an axle slides far, so that a handbrake turn still swings the tail.
+    stability.engageESPThreshold = 0.9f;
     stability.driftAngleLimiter = true;
     stability.maxDriftAngle = tuning.maxDriftAngle;
     stability.driftAngleCorrectionFactor = tuning.driftAngleCorrection;

@@ -27,16 +27,17 @@ struct CarTuning {
     // Brakes and steering
     float brakeG = 1;               ///< Deceleration that full brakes ask of the tyres, in g.
     float frontBrakeShare = 0.62f;  ///< Of the brake torque, at the front; the handbrake pulls the rear's share.
+    float handbrakeStrength = 2;    ///< The handbrake's pull, as a multiple of the rear brakes': enough to lock them.
     float maxSteerAngle = 38;       ///< Degrees of lock at rest.
     float steerSpeed = 1;           ///< Steering rate factor.
 
     // Tyres: the drift rules keep sideways grip between these shares of the preset's curve.
-    float driftGripLowest = 0.45f;
+    float driftGripLowest = 0.55f;
     float driftGripHighest = 1;
 
     // Aids and air
     float tractionHelperStrength = 0.05f;  ///< Stock; the handling upgrade raises it.
-    float steerHelperStrength = 0.1f;
+    float steerHelperStrength = 0.04f;
     float maxDriftAngle = 40;  ///< Degrees of body slip beyond which the limiter takes the yaw out.
     float driftAngleCorrection = 4;
     float downForce = 6;          ///< N per (m/s)².

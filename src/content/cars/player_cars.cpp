@@ -12,9 +12,9 @@ const BodySection kCoupeSections[] = {
     {1.80f, 0.855f, 0.16f, 0.74f, 0.78f},
     {1.40f, 0.87f, 0.15f, 0.78f, 0.83f},
     {0.90f, 0.87f, 0.14f, 0.84f, 0.88f},
-    {0.30f, 0.87f, 0.14f, 0.88f, 0.90f, 1.28f, 0.62f},
-    {-0.30f, 0.87f, 0.14f, 0.90f, 0.92f, 1.30f, 0.63f},
-    {-0.90f, 0.87f, 0.15f, 0.92f, 0.94f, 1.22f, 0.60f},
+    {0.18f, 0.87f, 0.14f, 0.88f, 0.90f, 1.28f, 0.62f},
+    {-0.35f, 0.87f, 0.14f, 0.90f, 0.92f, 1.30f, 0.63f},
+    {-0.80f, 0.87f, 0.15f, 0.92f, 0.94f, 1.23f, 0.60f},
     {-1.45f, 0.865f, 0.16f, 0.93f, 0.96f},
     {-1.80f, 0.85f, 0.18f, 0.92f, 0.95f},
     {-1.98f, 0.80f, 0.24f, 0.88f, 0.90f},
@@ -56,7 +56,7 @@ const CarDesign kCoupe{
                .doorFront = 0.85f,
                .doorRear = -0.45f},
     .paint = Color::Hex(0xff6a13),
-    .sideWindowRear = -0.62f,
+    .sideWindowRear = -0.55f,
     .headLamps = kCoupeHeadLamps,
     .tailLamps = kCoupeTailLamps,
     .indicators = kCoupeIndicators,
@@ -137,13 +137,13 @@ const BodySection kSaloonSections[] = {
     {1.90f, 0.92f, 0.15f, 0.78f, 0.83f},
     {1.40f, 0.93f, 0.14f, 0.82f, 0.88f},
     {0.95f, 0.93f, 0.13f, 0.88f, 0.93f},
-    {0.25f, 0.93f, 0.13f, 0.92f, 0.95f, 1.40f, 0.66f},
-    {-0.60f, 0.93f, 0.13f, 0.94f, 0.97f, 1.42f, 0.67f},
-    {-1.20f, 0.93f, 0.14f, 0.95f, 0.98f, 1.36f, 0.64f},
-    {-1.75f, 0.925f, 0.15f, 0.96f, 1.00f},
-    {-2.20f, 0.91f, 0.17f, 0.96f, 1.00f},
-    {-2.38f, 0.86f, 0.22f, 0.93f, 0.97f},
-    {-2.425f, 0.78f, 0.30f, 0.89f, 0.92f},
+    {0.30f, 0.93f, 0.13f, 0.92f, 0.95f, 1.40f, 0.68f},
+    {-0.55f, 0.93f, 0.13f, 0.94f, 0.97f, 1.44f, 0.69f},
+    {-1.15f, 0.93f, 0.14f, 0.96f, 0.99f, 1.39f, 0.67f},
+    {-1.62f, 0.925f, 0.15f, 0.98f, 1.03f},
+    {-2.20f, 0.91f, 0.17f, 0.99f, 1.03f},
+    {-2.38f, 0.86f, 0.22f, 0.96f, 1.00f},
+    {-2.425f, 0.78f, 0.30f, 0.91f, 0.94f},
 };
 const float kSaloonGears[] = {4.11f, 2.32f, 1.54f, 1.18f, 1.0f, 0.85f};
 const Lamp kSaloonHeadLamps[] = {{.center = {0.62f, 0.60f}, .size = {0.36f, 0.10f}, .roundness = 5, .tilt = 10}};
@@ -160,7 +160,7 @@ const CarDesign kSaloon{
     .price = 36000,
     .length = 4.70f,
     .width = 1.86f,
-    .height = 1.42f,
+    .height = 1.44f,
     .wheelbase = 2.85f,
     .track = 1.58f,
     .wheelRadius = 0.33f,
@@ -179,7 +179,7 @@ const CarDesign kSaloon{
                .rearBumper = -1.82f,
                .bumperTop = 0.44f,
                .bonnetRear = 0.97f,
-               .bootFront = -1.72f,
+               .bootFront = -1.60f,
                .doorFront = 1.00f,
                .doorRear = -1.00f,
                .rearDoorSplit = -0.15f},
@@ -203,13 +203,13 @@ const BodySection kMuscleSections[] = {
     {2.33f, 0.91f, 0.18f, 0.80f, 0.86f},
     {2.00f, 0.93f, 0.16f, 0.83f, 0.90f},
     {1.20f, 0.935f, 0.15f, 0.86f, 0.95f},
-    {0.55f, 0.935f, 0.14f, 0.90f, 0.96f},
-    {0.05f, 0.935f, 0.14f, 0.93f, 0.97f, 1.32f, 0.62f},
-    {-0.65f, 0.935f, 0.14f, 0.95f, 0.98f, 1.34f, 0.62f},
-    {-1.25f, 0.935f, 0.15f, 0.96f, 0.99f, 1.22f, 0.60f},
-    {-1.85f, 0.935f, 0.16f, 0.96f, 1.00f},
-    {-2.30f, 0.925f, 0.17f, 0.96f, 1.00f},
-    {-2.45f, 0.88f, 0.26f, 0.94f, 0.98f},
+    {0.50f, 0.935f, 0.14f, 0.90f, 0.96f},
+    {-0.02f, 0.935f, 0.14f, 0.93f, 0.97f, 1.28f, 0.60f},
+    {-0.60f, 0.935f, 0.14f, 0.95f, 0.98f, 1.30f, 0.60f},
+    {-1.15f, 0.935f, 0.15f, 0.96f, 0.99f, 1.19f, 0.58f},
+    {-1.95f, 0.935f, 0.16f, 0.97f, 1.01f},
+    {-2.30f, 0.925f, 0.17f, 0.98f, 1.03f},
+    {-2.45f, 0.88f, 0.26f, 0.97f, 1.02f},
 };
 const float kMuscleGears[] = {2.97f, 2.07f, 1.43f, 1.0f, 0.84f, 0.62f};
 const Lamp kMuscleHeadLamps[] = {{.center = {0.66f, 0.62f}, .size = {0.15f, 0.15f}, .roundness = 2},
@@ -225,7 +225,7 @@ const CarDesign kMuscle{
     .price = 54000,
     .length = 4.85f,
     .width = 1.92f,
-    .height = 1.34f,
+    .height = 1.30f,
     .wheelbase = 2.80f,
     .track = 1.60f,
     .wheelRadius = 0.34f,
@@ -244,7 +244,7 @@ const CarDesign kMuscle{
                .rearBumper = -1.82f,
                .bumperTop = 0.40f,
                .bonnetRear = 0.58f,
-               .bootFront = -1.88f,
+               .bootFront = -1.95f,
                .doorFront = 0.98f,
                .doorRear = -0.55f},
     .paint = Color::Hex(0xd4231b),
@@ -263,23 +263,23 @@ const CarDesign kMuscle{
 // Wedgetail: a mid-engined GT drawn as a wedge, a knife-edge nose rising to a high, cut-off tail, the front wheels
 // under blistered wings.
 const BodySection kWedgeSections[] = {
-    {2.30f, 0.76f, 0.20f, 0.36f, 0.38f},
-    {2.22f, 0.88f, 0.16f, 0.45f, 0.46f},
-    {1.80f, 0.94f, 0.13f, 0.64f, 0.58f},
-    {1.30f, 0.955f, 0.12f, 0.77f, 0.68f},
-    {0.85f, 0.955f, 0.12f, 0.78f, 0.76f},
-    {-0.05f, 0.955f, 0.12f, 0.84f, 0.86f, 1.15f, 0.60f},
-    {-0.60f, 0.955f, 0.12f, 0.88f, 0.90f, 1.14f, 0.58f},
-    {-1.05f, 0.955f, 0.13f, 0.90f, 0.92f, 1.06f, 0.56f},
-    {-1.55f, 0.955f, 0.14f, 0.92f, 0.96f},
-    {-2.00f, 0.95f, 0.16f, 0.94f, 0.98f},
-    {-2.15f, 0.90f, 0.28f, 0.93f, 0.97f},
+    {2.30f, 0.74f, 0.20f, 0.32f, 0.33f},
+    {2.22f, 0.88f, 0.16f, 0.40f, 0.41f},
+    {1.80f, 0.94f, 0.13f, 0.60f, 0.52f},
+    {1.30f, 0.955f, 0.12f, 0.76f, 0.62f},
+    {0.85f, 0.955f, 0.12f, 0.80f, 0.72f},
+    {0.05f, 0.955f, 0.12f, 0.86f, 0.86f, 1.15f, 0.62f},
+    {-0.75f, 0.955f, 0.12f, 0.92f, 0.92f, 1.15f, 0.62f},
+    {-1.05f, 0.955f, 0.13f, 0.95f, 0.96f, 1.12f, 0.60f},
+    {-1.35f, 0.955f, 0.14f, 0.98f, 1.01f},
+    {-2.00f, 0.95f, 0.16f, 1.00f, 1.03f},
+    {-2.15f, 0.90f, 0.30f, 0.99f, 1.02f},
 };
 const float kWedgeGears[] = {3.10f, 2.19f, 1.63f, 1.28f, 1.03f, 0.84f};
-const Lamp kWedgeHeadLamps[] = {{.center = {0.62f, 0.40f}, .size = {0.36f, 0.045f}, .roundness = 8, .tilt = 4}};
-const Lamp kWedgeTailLamps[] = {{.center = {0.50f, 0.80f}, .size = {0.84f, 0.06f}, .roundness = 8}};
-const Lamp kWedgeIndicators[] = {{.center = {0.82f, 0.33f}, .size = {0.12f, 0.025f}, .roundness = 8}};
-const Lamp kWedgeReverseLamps[] = {{.center = {0.30f, 0.62f}, .size = {0.10f, 0.04f}, .roundness = 6}};
+const Lamp kWedgeHeadLamps[] = {{.center = {0.62f, 0.37f}, .size = {0.36f, 0.045f}, .roundness = 8, .tilt = 4}};
+const Lamp kWedgeTailLamps[] = {{.center = {0.50f, 0.86f}, .size = {0.84f, 0.06f}, .roundness = 8}};
+const Lamp kWedgeIndicators[] = {{.center = {0.82f, 0.31f}, .size = {0.12f, 0.025f}, .roundness = 8}};
+const Lamp kWedgeReverseLamps[] = {{.center = {0.30f, 0.70f}, .size = {0.10f, 0.04f}, .roundness = 6}};
 const Lamp kWedgeGrilles[] = {{.center = {0, 0.24f}, .size = {1.2f, 0.07f}, .roundness = 8, .centred = true}};
 const Exhaust kWedgeExhausts[] = {{.center = {0.25f, 0.30f}, .radius = 0.045f}};
 
@@ -312,7 +312,7 @@ const CarDesign kWedge{
                .doorRear = -0.45f},
     .paint = Color::Hex(0x10b8a8),
     .archFlare = 0.02f,
-    .sideWindowRear = -0.78f,
+    .sideWindowRear = -0.92f,
     .headLamps = kWedgeHeadLamps,
     .tailLamps = kWedgeTailLamps,
     .indicators = kWedgeIndicators,
@@ -325,23 +325,23 @@ const CarDesign kWedge{
 
 // Halcyon: a low, wide all-wheel-drive supercar, its cabin a bubble between swollen wings.
 const BodySection kSupercarSections[] = {
-    {2.40f, 0.78f, 0.16f, 0.36f, 0.38f},
-    {2.32f, 0.90f, 0.12f, 0.44f, 0.46f},
-    {1.95f, 0.97f, 0.10f, 0.66f, 0.55f},
-    {1.35f, 0.985f, 0.10f, 0.79f, 0.63f},
-    {0.95f, 0.985f, 0.10f, 0.78f, 0.71f},
-    {0.10f, 0.985f, 0.10f, 0.80f, 0.80f, 1.12f, 0.52f},
-    {-0.50f, 0.985f, 0.10f, 0.84f, 0.84f, 1.11f, 0.52f},
-    {-1.00f, 0.985f, 0.11f, 0.87f, 0.88f, 1.00f, 0.50f},
-    {-1.55f, 0.985f, 0.12f, 0.90f, 0.92f},
-    {-1.95f, 0.97f, 0.14f, 0.90f, 0.93f},
-    {-2.20f, 0.90f, 0.26f, 0.86f, 0.90f},
+    {2.40f, 0.78f, 0.15f, 0.34f, 0.36f},
+    {2.32f, 0.90f, 0.11f, 0.42f, 0.44f},
+    {1.95f, 0.97f, 0.10f, 0.66f, 0.53f},
+    {1.35f, 0.985f, 0.10f, 0.79f, 0.60f},
+    {0.95f, 0.985f, 0.10f, 0.78f, 0.68f},
+    {0.25f, 0.985f, 0.10f, 0.80f, 0.80f, 1.10f, 0.50f},
+    {-0.40f, 0.985f, 0.10f, 0.84f, 0.84f, 1.09f, 0.50f},
+    {-0.95f, 0.985f, 0.11f, 0.86f, 0.86f, 0.98f, 0.48f},
+    {-1.50f, 0.985f, 0.12f, 0.88f, 0.88f},
+    {-1.95f, 0.97f, 0.15f, 0.86f, 0.86f},
+    {-2.20f, 0.90f, 0.26f, 0.80f, 0.82f},
 };
 const float kSupercarGears[] = {3.55f, 2.44f, 1.85f, 1.43f, 1.14f, 0.93f, 0.76f};
 const Lamp kSupercarHeadLamps[] = {{.center = {0.70f, 0.50f}, .size = {0.30f, 0.06f}, .roundness = 6, .tilt = 12}};
-const Lamp kSupercarTailLamps[] = {{.center = {0.70f, 0.74f}, .size = {0.28f, 0.07f}, .roundness = 6, .tilt = -6}};
+const Lamp kSupercarTailLamps[] = {{.center = {0.70f, 0.68f}, .size = {0.28f, 0.07f}, .roundness = 6, .tilt = -6}};
 const Lamp kSupercarIndicators[] = {{.center = {0.86f, 0.38f}, .size = {0.10f, 0.03f}, .roundness = 6}};
-const Lamp kSupercarReverseLamps[] = {{.center = {0.30f, 0.72f}, .size = {0.08f, 0.04f}, .roundness = 6}};
+const Lamp kSupercarReverseLamps[] = {{.center = {0.30f, 0.66f}, .size = {0.08f, 0.04f}, .roundness = 6}};
 const Lamp kSupercarGrilles[] = {{.center = {0, 0.22f}, .size = {1.1f, 0.10f}, .roundness = 6, .centred = true},
                                  {.center = {0.78f, 0.26f}, .size = {0.24f, 0.12f}, .roundness = 5}};
 const Exhaust kSupercarExhausts[] = {{.center = {0.09f, 0.42f}, .radius = 0.05f}};
@@ -351,7 +351,7 @@ const CarDesign kSupercar{
     .price = 125000,
     .length = 4.60f,
     .width = 2.03f,
-    .height = 1.12f,
+    .height = 1.10f,
     .wheelbase = 2.70f,
     .track = 1.70f,
     .wheelRadius = 0.35f,
@@ -370,12 +370,12 @@ const CarDesign kSupercar{
                .rearBumper = -1.78f,
                .bumperTop = 0.30f,
                .bonnetRear = 0.98f,
-               .bootFront = -1.05f,
+               .bootFront = -1.0f,
                .doorFront = 0.92f,
                .doorRear = -0.55f},
     .paint = Color::Hex(0x5b2be0),
     .archFlare = 0.03f,
-    .sideWindowRear = -0.72f,
+    .sideWindowRear = -0.68f,
     .headLamps = kSupercarHeadLamps,
     .tailLamps = kSupercarTailLamps,
     .indicators = kSupercarIndicators,

@@ -3,9 +3,11 @@
 #include "content/builders/mesh_builders.h"
 #include "content/builders/texture_builders.h"
 #include "content/cars/car_template.h"
+#include "content/screens/mobile_controls.h"
+#include "content/screens/theme.h"
 #include "content/screens/widgets.h"
+#include "content/settings/camera_rig.h"
 #include "content/settings/vehicle_settings.h"
-#include "platform/audio/audio_listener.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/environment.h"
@@ -67,13 +69,25 @@ void AddSurfaceStrip(Scene& scene, const std::string& name, float x, MaterialRef
             {kStripWidth, kThickness, kStripLength}, std::move(look), name);
 }
 
-/// A quiet card in the top left that says where this is and how to drive.
-void AddSign(Scene& scene) {
+/// A quiet card in the top left that says where this is and how to drive, and the on-screen controls.
+void AddScreens(Scene& scene) {
     Object& screen = AddScreen(scene.Add("Proving Ground Canvas"));
     Object& panel = AddPanel(screen, "Sign", {0, 1}, {40, -40}, {980, 230});
     AddColumn(panel);
     AddTitle(panel, "Proving ground");
     AddLabel(panel, "Keys", "W A S D or arrows drive, Space handbrake, C camera");
+
+    const MobileControlsStyle style{.font = ThemeFont(Weight::Bold), .accent = kTheme.accent};
+    BuildMobileControls(screen, style);
+    BuildInformer(screen, style);
+}
+
+/// The chase camera with its fixed and cinematic companions.
+void AddCameras(Scene& scene) {
+    // Until a car is driven, the rig looks over the start line.
+    BuildVehicleCamera(scene.Add("Vehicle Camera", {{-9, 4, -14}, LookRotation({0.45f, -0.2f, 1})}));
+    BuildFixedCamera(scene.Add("Fixed Camera"));
+    BuildCinematicCamera(scene.Add("Cinematic Camera"));
 }
 
 void SetTheAir() {
@@ -113,12 +127,8 @@ void BuildProvingGround(Scene& scene) {
     Object& sun = scene.Add("Sun", {{}, LookRotation(-Shared<Environment>().sunDirection)});
     sun.Add<Light>(Light::Type::Directional, Shared<Environment>().sunColor, Shared<Environment>().sunIntensity);
 
-    Object& camera = scene.Add("Main Camera", {{-9, 4, -14}, LookRotation({0.45f, -0.2f, 1})});
-    camera.tag = "MainCamera";
-    camera.Add<Camera>();
-    camera.Add<AudioListener>();
-
-    AddSign(scene);
+    AddCameras(scene);
+    AddScreens(scene);
 
     // The player's car, ready at the origin and facing the long straight.
     if (const Template car = PlayerCarTemplate(0)) scene.Add(car, {{0, 0, 0}, kIdentity});

@@ -17,6 +17,8 @@ using DifferentialType = QVX_Differential::DifferentialType;
 // always has an effect; the template's values lie inside it.
 constexpr float kTractionHelperLowest = 0.02f;
 constexpr float kTractionHelperHighest = 1;
+// Likewise the steering helper's, which takes a slide out: the templates keep it gentle enough for a handbrake turn.
+constexpr float kSteerHelperLowest = 0.02f;
 
 /// Calm and sure: every aid on, steering that narrows with speed, tyres that firm up as the car goes faster.
 Behavior Balanced() {
@@ -25,6 +27,7 @@ Behavior Balanced() {
         .highSpeedWheelStabilizer = true,
         .steeringCurve = {{0, 1}, {50, 0.62f}, {100, 0.38f}, {150, 0.28f}, {200, 0.22f}},
         .differentialType = DifferentialType::Limited,
+        .steeringHelperStrengthMinimum = kSteerHelperLowest,
         .tractionHelperStrengthMinimum = kTractionHelperLowest,
         .tractionHelperStrengthMaximum = kTractionHelperHighest,
         .angularDrag = 0.1f,
@@ -40,10 +43,14 @@ Behavior Drift() {
         .behaviorName = "Drift",
         .ESP = false,
         .TCS = false,
+        .steeringHelper = false,
         .highSpeedWheelStabilizer = false,
         .driftMode = true,
         .steeringCurve = {{0, 1}, {50, 0.9f}, {100, 0.8f}, {150, 0.7f}, {200, 0.62f}},
         .differentialType = DifferentialType::Limited,
+        // Let go of the keys and the wheels follow the slide all the way: the car straightens by itself.
+        .counterSteeringMinimum = 1,
+        .steeringHelperStrengthMinimum = kSteerHelperLowest,
         .tractionHelperStrengthMinimum = kTractionHelperLowest,
         .tractionHelperStrengthMaximum = kTractionHelperHighest,
         .angularDrag = 0.1f,
@@ -61,6 +68,7 @@ Behavior Grip() {
         .highSpeedWheelStabilizer = true,
         .steeringCurve = {{0, 1}, {50, 0.55f}, {100, 0.32f}, {150, 0.24f}, {200, 0.2f}},
         .differentialType = DifferentialType::Limited,
+        .steeringHelperStrengthMinimum = kSteerHelperLowest,
         .tractionHelperStrengthMinimum = kTractionHelperLowest,
         .tractionHelperStrengthMaximum = kTractionHelperHighest,
         .angularDrag = 0.1f,
@@ -68,7 +76,7 @@ Behavior Grip() {
         .gearShiftingDelayMaximum = 0.35f,
         .sidewaysExtremumValue_F = 1.05f,
         .sidewaysExtremumValue_R = 1.1f,
-        .sidewaysAsymptoteValue_R = 0.85f,
+        .sidewaysAsymptoteValue_R = 0.7f,
     };
 }
 

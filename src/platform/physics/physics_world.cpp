@@ -659,7 +659,7 @@ void PhysicsWorld::Impl::ApplySettings(BodySlot& body) {
     // Bullet sweeps only convex bodies, so a continuous body's sweep is ours: a sphere inside its shape, whenever a
     // step moves it more than half its thinnest size.
     body.sweepRadius = 0;
-    if (component.collisionDetection == Rigidbody::Detection::Continuous && !body.children.empty()) {
+    if (component.collisionDetection == Rigidbody::Detection::Continuous && body.compound && !body.children.empty()) {
         btVector3 low, high;
         body.compound->getAabb(btTransform::getIdentity(), low, high);
         const btVector3 size = high - low;

@@ -2,8 +2,10 @@
 
 #include <set>
 
+#include "content/builders/mesh_builders.h"
 #include "content/cars/car_object.h"
 #include "content/cars/player_cars.h"
+#include "platform/render/blob_shadow.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/template.h"
 #include "support/test_app.h"
@@ -30,17 +32,7 @@ void ForEachTriangle(const Mesh& mesh, Vec3 offset, Visit&& visit) {
 /// The body with its panels put back on, as the eye sees the car shut.
 Mesh Exterior(const CarModel& model) {
     Mesh all = *model.body;
-    for (const CarPanel& panel : model.panels) {
-        const auto base = static_cast<std::uint32_t>(all.positions.size());
-        for (std::size_t i = 0; i < panel.mesh->positions.size(); ++i) {
-            all.positions.push_back(panel.mesh->positions[i] + panel.pivot);
-            all.normals.push_back(panel.mesh->normals[i]);
-        }
-        for (std::size_t slot = 0; slot < panel.mesh->subMeshes.size(); ++slot) {
-            for (const std::uint32_t index : panel.mesh->subMeshes[slot]) all.SubMesh(slot).push_back(index + base);
-        }
-    }
-    all.Changed();
+    for (const CarPanel& panel : model.panels) MergeInto(all, *panel.mesh, Placement(panel.pivot));
     return all;
 }
 
@@ -192,6 +184,8 @@ TEST_P(PlayerCar, HasNoDegenerateTriangles) {
     for (const CarPanel& panel : model.panels) meshes.emplace_back(panel.name, panel.mesh);
     for (const auto& [name, mesh] : meshes) {
         ASSERT_EQ(mesh->normals.size(), mesh->positions.size()) << name;
+        ASSERT_EQ(mesh->uvs.size(), mesh->positions.size()) << name;
+        ASSERT_EQ(mesh->colors.size(), mesh->positions.size()) << name;
         for (const Vec3& n : mesh->normals) ASSERT_THAT(Length(n), FloatNear(1, 1e-3f)) << name;
         int degenerate = 0;
         for (const auto& list : mesh->subMeshes) {
@@ -239,6 +233,7 @@ TEST(CarObject, HangsPartsWhereAVehicleTemplateLooksForThem) {
     Object* const body = root.FindChild("Body");
     ASSERT_NE(body, nullptr);
     EXPECT_NE(body->Get<MeshRenderer>(), nullptr);
+    EXPECT_NE(body->Get<BlobShadow>(), nullptr);
     for (const CarPanel& panel : model.panels) {
         Object* const object = body->FindChild(panel.name);
         ASSERT_NE(object, nullptr) << panel.name;
