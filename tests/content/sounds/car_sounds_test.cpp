@@ -78,8 +78,10 @@ protected:
     QVX_CarController* car = nullptr;
     std::shared_ptr<QVX_Inputs> record = std::make_shared<QVX_Inputs>();
 
+    CarSound() { RegisterAll(); }
+
+    /// In a freshly loaded proving ground.
     void Spawn(std::size_t index, Pose pose = {}) {
-        RegisterAll();
         Scenes().Load("proving-ground");
         app.RunFrames();
         QVX_SceneManager& manager = QVX_SceneManager::Instance();
