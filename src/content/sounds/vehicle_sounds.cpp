@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "content/sounds/engine_sounds.h"
 #include "content/sounds/synth.h"
 #include "platform/audio/mixer.h"
 #include "platform/core/math.h"
@@ -394,7 +395,30 @@ MixerGroupRef VehicleMixer() {
 
 void AddVehicleSounds(QVX_Settings& settings) {
     settings.audioMixer = VehicleMixer();
-    settings.engineStartClip = nullptr;  // Each engine has its own start.
+    // A plain four for a vehicle that brings no engine of its own, each layer recorded where the audio part's stock
+    // bands put its pitch at 1.
+    const EngineVoice plainFour{.cylinders = 4, .bodyHz = 135, .throatHz = 950, .drive = 2, .mufflerHz = 3200};
+    struct Layer {
+        AudioClipRef QVX_Settings::*on;
+        AudioClipRef QVX_Settings::*off;
+        std::string_view label;
+        float rpm;
+    };
+    const Layer layers[] = {{&QVX_Settings::engineLowClipOn, &QVX_Settings::engineLowClipOff, "Low", 1000},
+                            {&QVX_Settings::engineMedClipOn, &QVX_Settings::engineMedClipOff, "Medium", 2830},
+                            {&QVX_Settings::engineHighClipOn, &QVX_Settings::engineHighClipOff, "High", 5750},
+                            {&QVX_Settings::engineIdleClipOn, &QVX_Settings::engineIdleClipOff, "Idle", 540}};
+    for (const Layer& layer : layers) {
+        for (const bool on : {true, false}) {
+            const std::string name = fmt::format("Engine {} {}", layer.label, on ? "On" : "Off");
+            settings.*(on ? layer.on : layer.off) = Resources::Cached("Sounds/" + name, [&] {
+                float recorded = 0;
+                return EngineLoop(plainFour, name, layer.rpm, on, recorded);
+            });
+        }
+    }
+    settings.engineStartClip =
+        Resources::Cached("Sounds/Engine Start", [&] { return EngineStartClip(plainFour, "Plain", 800); });
     settings.gearClips = {GearShiftClip(0), GearShiftClip(1), GearShiftClip(2)};
     settings.crashClips = {LightCrashClip(0), LightCrashClip(1), HeavyCrashClip(0), HeavyCrashClip(1)};
     settings.reversingClip = ReversingClip();

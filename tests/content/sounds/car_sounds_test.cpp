@@ -112,6 +112,12 @@ TEST(CarSounds, EveryLoopComesRoundWithoutAClickAndNothingClips) {
             loops.push_back(layer.audioClipOff);
         }
     }
+    const QVX_Settings& stock = *QVX_Settings::Instance();
+    for (const AudioClipRef& clip : {stock.engineLowClipOn, stock.engineLowClipOff, stock.engineMedClipOn,
+                                     stock.engineMedClipOff, stock.engineHighClipOn, stock.engineHighClipOff,
+                                     stock.engineIdleClipOn, stock.engineIdleClipOff, stock.windClip}) {
+        loops.push_back(clip);
+    }
     for (const AudioClipRef& clip : loops) {
         ASSERT_TRUE(clip);
         SCOPED_TRACE(clip->Name());
@@ -120,8 +126,13 @@ TEST(CarSounds, EveryLoopComesRoundWithoutAClickAndNothingClips) {
         EXPECT_LT(synth::Peak(clip->Samples()), 0.9f);
         EXPECT_GT(synth::Rms(clip->Samples()), 0.02f) << "heard at all";
     }
-    const QVX_Settings& settings = *QVX_Settings::Instance();
-    for (const auto& clips : {settings.gearClips, settings.crashClips, settings.blowoutClip}) {
+    for (const auto& clips : {stock.gearClips,
+                              stock.crashClips,
+                              stock.blowoutClip,
+                              {stock.engineStartClip},
+                              {stock.wheelDeflateClip},
+                              {stock.wheelInflateClip},
+                              {stock.bumpClip}}) {
         for (const AudioClipRef& clip : clips) {
             SCOPED_TRACE(clip->Name());
             EXPECT_LT(synth::Peak(clip->Samples()), 0.9f);
