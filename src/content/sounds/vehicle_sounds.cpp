@@ -23,6 +23,7 @@ constexpr double kFade = 0.05;        ///< s of crossfade that close a loop.
 constexpr float kLoopPeak = 0.5f;     ///< Loudest sample of most loops.
 constexpr float kOneShotPeak = 0.7f;  ///< Loudest sample of most one-shots.
 constexpr float kNoisyPeak = 0.85f;   ///< Noise peaks far above its average: a noisy loop may go higher.
+constexpr float kSquealPeak = 0.75f;  ///< A slide is heard only as far as it slips past its limit, mostly a little.
 constexpr float kVehicleGroupVolume = 0.8f;
 
 /// A clip built once for each application and shared by every car.
@@ -155,7 +156,7 @@ Samples AsphaltSqueal(RandomStream& random) {
             const float noise = random.Range(-1, 1);
             return level * (std::tanh(1.4f * tone) + 2.5f * hiss.Process(noise)) + 0.04f * air.Process(noise);
         },
-        0.4f);
+        kSquealPeak);
 }
 
 Samples GrassRumble(RandomStream& random) {
@@ -186,8 +187,8 @@ Samples SandHiss(RandomStream& random) {
         kLength,
         [&](double) {
             const float tick = random.Chance(0.006f) ? random.Range(-1, 1) * 6 : 0;
-            return 0.6f * air.Process(hiss.Process(random.Range(-1, 1))) + grains.Process(tick) +
-                   1.5f * rumble.Process(random.Range(-1, 1));
+            return 1.2f * air.Process(hiss.Process(random.Range(-1, 1))) + grains.Process(tick) +
+                   rumble.Process(random.Range(-1, 1));
         },
         kNoisyPeak);
 }
@@ -441,7 +442,7 @@ void AddGroundSounds(QVX_GroundMaterials& table) {
         float volume;
     };
     // A slide is heard only as far as the slip goes past the ground's limit, a fraction in most drifts: each ground is
-    // at full volume, and the squeal's clip is the quieter one, being the most piercing.
+    // at full volume.
     constexpr Loudness kLoudness[] = {{"Asphalt", 1}, {"Grass", 1}, {"Sand", 1}};
     for (QVX_GroundMaterials::GroundMaterialFrictions& row : table.frictions) {
         const std::string_view surface = row.groundMaterial ? std::string_view(row.groundMaterial->name) : "Asphalt";
