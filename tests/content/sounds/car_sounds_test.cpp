@@ -13,6 +13,7 @@
 #include "platform/scene/find.h"
 #include "platform/scene/scenes.h"
 #include "support/test_app.h"
+#include "vehicle/audio/audio.h"
 #include "vehicle/core/car_controller.h"
 #include "vehicle/core/scene_manager.h"
 #include "vehicle/drivetrain/axle.h"
@@ -254,6 +255,11 @@ TEST_F(CarSound, ADriftSquealsAndGrassAndSandSoundTheirOwn) {
     for (const Case& row : cases) {
         SCOPED_TRACE(row.clip);
         Spawn(0, {row.start, kIdentity});
+        for (QVX_WheelCollider* const wheel : RearWheels()) {
+            ASSERT_TRUE(wheel->skidAudioSource);
+            EXPECT_TRUE(wheel->skidAudioSource->object.IsWithin(car->Audio()->object)) << "with the car's other sounds";
+            EXPECT_EQ(wheel->skidAudioSource->mixerGroup, car->Audio()->audioMixer);
+        }
         car->Rigid()->SetVelocity({0, 0, 60 / 3.6f});
         record->throttleInput = 1;
         record->steerInput = 1;
