@@ -8,6 +8,7 @@
 #include "content/cars/damage_setup.h"
 #include "content/cars/player_cars.h"
 #include "content/effects/effects.h"
+#include "content/sounds/car_sounds.h"
 #include "game/race/player_manager.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
@@ -282,6 +283,7 @@ void BuildCar(Object& root, const CarDesign& design, const CarTuning& tuning) {
 
     AddVehicleDamage(root, model);
     AddCarEffects(root, model);
+    AddVehicleAudio(root, design);
 }
 
 }  // namespace

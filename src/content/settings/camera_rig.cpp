@@ -1,5 +1,6 @@
 #include "content/settings/camera_rig.h"
 
+#include "platform/audio/audio_listener.h"
 #include "platform/render/camera.h"
 #include "platform/scene/object.h"
 #include "vehicle/camera/camera.h"
@@ -24,6 +25,7 @@ void BuildVehicleCamera(Object& rig) {
     Object& view = pivot.AddChild("Main Camera");
     view.tag = "MainCamera";
     Camera& lens = view.Add<Camera>();
+    view.Add<AudioListener>();
     lens.fieldOfView = camera.TPSMinimumFOV;
     lens.nearClip = 0.1f;
     lens.farClip = 900;

@@ -3,6 +3,7 @@
 #include "content/cars/car_template.h"
 #include "content/cars/player_cars.h"
 #include "content/effects/effects.h"
+#include "content/sounds/vehicle_sounds.h"
 #include "platform/scene/layers.h"
 #include "platform/scene/object.h"
 #include "platform/scene/resources.h"
@@ -137,8 +138,16 @@ void RegisterVehicleSettings() {
          {settings.QVXLayer, settings.QVXWheelColliderLayer, settings.QVXDetachablePartLayer, settings.QVXPropLayer}) {
         Layers::Define(layer);
     }
-    Resources::Register("QVX_Settings", [settings] { return settings; });
-    Resources::Register("QVX_GroundMaterials", [] { return GroundMaterials(); });
+    Resources::Register("QVX_Settings", [settings] {
+        QVX_Settings withSounds = settings;
+        AddVehicleSounds(withSounds);
+        return withSounds;
+    });
+    Resources::Register("QVX_GroundMaterials", [] {
+        QVX_GroundMaterials table = GroundMaterials();
+        AddGroundSounds(table);
+        return table;
+    });
     Resources::Register("QVX_ChangableWheels", [] { return ChangableWheels(); });
 }
 

@@ -4,6 +4,7 @@
 #include "platform/physics/wheel_collider.h"
 #include "vehicle/addons/nos.h"
 #include "vehicle/addons/other_addons.h"
+#include "vehicle/audio/audio.h"
 #include "vehicle/core/events.h"
 #include "vehicle/damage/damage.h"
 #include "vehicle/drivetrain/axle.h"
@@ -250,7 +251,16 @@ void QVX_CarController::OnContactBegin(const Contact& contact) {
     QVX_Events::Event_OnQVXCollision(*this, contact);
     if (QVX_Damage* const damage = Damage()) damage->OnCollision(contact);
     if (QVX_Particles* const particles = Particles()) particles->OnCollision(contact);
+    if (QVX_Audio* const audio = Audio()) audio->OnCollision(contact);
     if (QVX_Stability* const stability = Stability()) stability->OnCollision(contact);
+}
+
+void QVX_CarController::OnWheelDeflated() {
+    if (QVX_Audio* const audio = Audio()) audio->DeflateWheel();
+}
+
+void QVX_CarController::OnWheelInflated() {
+    if (QVX_Audio* const audio = Audio()) audio->InflateWheel();
 }
 
 void QVX_CarController::OnContactStay(const Contact& contact) {

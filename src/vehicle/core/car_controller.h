@@ -78,6 +78,9 @@ public:
     /// Applies the selected behaviour preset 0.1 s from now.
     void CheckBehavior();
     void ResetVehicle() override;
+    /// A wheel's tyre went flat, or was pumped up again: the audio part hisses.
+    void OnWheelDeflated();
+    void OnWheelInflated();
 
     void OnContactBegin(const Contact& contact) override;
     void OnContactStay(const Contact& contact) override;

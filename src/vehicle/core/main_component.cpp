@@ -2,6 +2,7 @@
 
 #include "platform/physics/rigidbody.h"
 #include "vehicle/addons/other_addons.h"
+#include "vehicle/audio/audio.h"
 #include "vehicle/core/car_controller.h"
 #include "vehicle/core/get_bounds.h"
 #include "vehicle/damage/damage.h"
@@ -54,6 +55,7 @@ QVX_Differential* QVX_MainComponent::Differential() { return OnDirectChild(objec
 QVX_Axles* QVX_MainComponent::AxleManager() { return OnDirectChild(object, axles_); }
 QVX_Input* QVX_MainComponent::Inputs() { return OnDirectChild(object, inputs_); }
 QVX_AeroDynamics* QVX_MainComponent::AeroDynamics() { return OnDirectChild(object, aero_); }
+QVX_Audio* QVX_MainComponent::Audio() { return OnDirectChild(object, audio_); }
 QVX_Stability* QVX_MainComponent::Stability() { return OnDirectChild(object, stability_); }
 QVX_Damage* QVX_MainComponent::Damage() { return OnDirectChild(object, damage_); }
 QVX_OtherAddons* QVX_MainComponent::OtherAddonsManager() { return OnDirectChild(object, otherAddons_); }
@@ -68,6 +70,7 @@ void QVX_MainComponent::Claim(QVX_Differential& differential) { differential_ = 
 void QVX_MainComponent::Claim(QVX_Axles& axles) { axles_ = axles; }
 void QVX_MainComponent::Claim(QVX_Input& inputs) { inputs_ = inputs; }
 void QVX_MainComponent::Claim(QVX_AeroDynamics& aero) { aero_ = aero; }
+void QVX_MainComponent::Claim(QVX_Audio& audio) { audio_ = audio; }
 void QVX_MainComponent::Claim(QVX_Stability& stability) { stability_ = stability; }
 void QVX_MainComponent::Claim(QVX_Damage& damage) { damage_ = damage; }
 void QVX_MainComponent::Claim(QVX_OtherAddons& otherAddons) { otherAddons_ = otherAddons; }
@@ -88,6 +91,7 @@ template class QVX_SinglePart<QVX_Differential>;
 template class QVX_SinglePart<QVX_Axles>;
 template class QVX_SinglePart<QVX_Input>;
 template class QVX_SinglePart<QVX_AeroDynamics>;
+template class QVX_SinglePart<QVX_Audio>;
 template class QVX_SinglePart<QVX_Stability>;
 template class QVX_SinglePart<QVX_OtherAddons>;
 template class QVX_SinglePart<QVX_Lights>;
@@ -170,7 +174,8 @@ void QVX_MainComponent::GetAllComponents() {
 
     // Fill every cache once, so that per-step code never searches the tree.
     CarController(), Rigid(), Engine(), Clutch(), Gearbox(), Differential(), AxleManager(), FrontAxle(), RearAxle();
-    AllWheelColliders(), AeroDynamics(), Inputs(), Lights(), Stability(), Damage(), Particles(), LOD(), OtherAddonsManager();
+    AllWheelColliders(), AeroDynamics(), Inputs(), Audio(), Lights(), Stability(), Damage(), Particles(), LOD(),
+        OtherAddonsManager();
     PoweredAxles(), BrakedAxles(), SteeredAxles(), HandbrakedAxles();
 
     components = AllBelow<QVX_Component>(object);

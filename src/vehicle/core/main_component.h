@@ -16,6 +16,7 @@ class QVX_Axles;
 class QVX_Axle;
 class QVX_Input;
 class QVX_AeroDynamics;
+class QVX_Audio;
 class QVX_Stability;
 class QVX_Damage;
 class QVX_OtherAddons;
@@ -44,6 +45,7 @@ public:
     QVX_Axles* AxleManager();
     QVX_Input* Inputs();
     QVX_AeroDynamics* AeroDynamics();
+    QVX_Audio* Audio();
     QVX_Stability* Stability();
     QVX_Damage* Damage();
     QVX_OtherAddons* OtherAddonsManager();
@@ -59,6 +61,7 @@ public:
     void Claim(QVX_Axles& axles);
     void Claim(QVX_Input& inputs);
     void Claim(QVX_AeroDynamics& aero);
+    void Claim(QVX_Audio& audio);
     void Claim(QVX_Stability& stability);
     void Claim(QVX_Damage& damage);
     void Claim(QVX_OtherAddons& otherAddons);
@@ -125,6 +128,7 @@ private:
     std::vector<Ref<QVX_Axle>> steeredAxles_;
     std::vector<Ref<QVX_Axle>> handbrakedAxles_;
     Ref<QVX_AeroDynamics> aero_;
+    Ref<QVX_Audio> audio_;
     Ref<QVX_Stability> stability_;
     Ref<QVX_Damage> damage_;
     Ref<QVX_OtherAddons> otherAddons_;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/audio/audio_clip.h"
 #include "platform/physics/physics_material.h"
 #include "platform/scene/template.h"
 
@@ -20,6 +21,8 @@ struct QVX_GroundMaterials {
         float volume = 1;          ///< Skid sound volume.
         Template groundParticles;  ///< The smoke or dust that a skidding wheel throws up here.
         Template skidmark;         ///< The mesh that holds this surface's tyre marks.
+        /// What a tyre sliding on it sounds like, looping.
+        AudioClipRef groundSound;
     };
 
     struct SplatmapIndexes {

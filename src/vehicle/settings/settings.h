@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/mixer.h"
 #include "platform/core/curve.h"
 #include "platform/scene/template.h"
 #include "vehicle/drivetrain/differential.h"
@@ -100,6 +102,13 @@ struct QVX_Settings {
     Template exhaustGas;             ///< Smoke and flame of an exhaust tip.
     Template skidmarksManager;       ///< The scene's skidmark service.
     Template wheelBlur;              ///< The blurred wheel shown at speed.
+    // The vehicles' default sounds, which their audio parts take when they are set up, and the group they play in.
+    MixerGroupRef audioMixer;
+    AudioClipRef engineLowClipOn, engineLowClipOff, engineMedClipOn, engineMedClipOff, engineHighClipOn,
+        engineHighClipOff, engineIdleClipOn, engineIdleClipOff;
+    AudioClipRef engineStartClip, reversingClip, windClip, brakeClip, wheelDeflateClip, wheelInflateClip, wheelFlatClip,
+        indicatorClip, bumpClip, NOSClip, turboClip;
+    std::vector<AudioClipRef> gearClips, crashClips, blowoutClip, exhaustFlameClips;
 
     /// The loaded asset; null when the resources have none.
     static QVX_Settings* Instance();

@@ -1,5 +1,6 @@
 #include "vehicle/wheels/wheel_collider.h"
 
+#include "platform/audio/audio_source.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/physics/rigidbody.h"
@@ -21,6 +22,7 @@ constexpr float kDeflateShake = 25;             ///< m/s² sideways when a tyre 
 constexpr float kSkidHeating = 10;              ///< °C a second per unit of slip.
 constexpr float kCooling = 1.5f;                ///< °C a second.
 constexpr float kColdest = 20, kHottest = 125;  ///< °C.
+constexpr float kSkidSoundDelay = 0.02f;        ///< s after start.
 
 }  // namespace
 
@@ -63,6 +65,7 @@ void QVX_WheelCollider::OnStart() {
         sidewaysFrictionCurve = sidewaysFrictionCurve_Def = collider->sidewaysFriction;
     }
     AddPivot();
+    StartTimer("CreateAudioSource", kSkidSoundDelay, &QVX_WheelCollider::CreateAudioSource);
 }
 
 void QVX_WheelCollider::AddPivot() {
@@ -81,6 +84,11 @@ void QVX_WheelCollider::Reload() {
     totalSlip = wheelSlipAmountForward = wheelSlipAmountSideways = bumpForce = 0;
     cutTractionESP = cutTractionTCS = cutBrakeABS = 0;
     lastSkidmark = -1;
+    skidVolume = 0;
+    if (AudioSource* const skid = skidAudioSource) {
+        skid->volume = 0;
+        skid->pitch = 1;
+    }
 }
 
 void QVX_WheelCollider::AddMotorTorque(float torque) {
@@ -125,6 +133,7 @@ void QVX_WheelCollider::OnPhysicsStep() {
     Friction();
     if (drawSkid) Skidmarks();
     Temperature();
+    SkidSound();
     BumpForce();
 }
 
@@ -202,6 +211,7 @@ void QVX_WheelCollider::Deflate() {
         body->AddForceAtPosition(object.Right() * Random().Range(-1, 1) * kDeflateShake, object.Position(),
                                  ForceMode::Acceleration);
     }
+    if (vehicle) vehicle->OnWheelDeflated();
 }
 
 void QVX_WheelCollider::Inflate() {
@@ -209,6 +219,7 @@ void QVX_WheelCollider::Inflate() {
     if (!collider || !collider->IsEnabled() || !deflated) return;
     deflated = false;
     if (defRadius != -1) collider->radius = defRadius;
+    if (QVX_CarController* const vehicle = CarController()) vehicle->OnWheelInflated();
 }
 
 void QVX_WheelCollider::DetachWheel() {

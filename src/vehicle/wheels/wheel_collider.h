@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/audio/audio_clip.h"
 #include "platform/physics/wheel_collider.h"
 #include "vehicle/core/component.h"
 
 namespace slipline {
 
+class AudioSource;
 class QVX_Axle;
 
 /// The part on every wheel, and the only place where drive torque, brake torque and steering reach the physics. Its
@@ -59,6 +61,11 @@ public:
     bool drawSkid = true;     ///< Leave tyre marks.
     int lastSkidmark = -1;    ///< Counter of the mark's last section; -1 starts a new one.
 
+    // The sliding sound.
+    Ref<AudioSource> skidAudioSource;
+    AudioClipRef skidClip;  ///< Of the ground under it.
+    float skidVolume = 0;   ///< Of the ground under it.
+
     /// The physics wheel on the same object.
     slipline::WheelCollider* WheelCollider() const;
 
@@ -83,6 +90,8 @@ public:
     void SetFrictionCurvesForward(float extremumSlip, float extremumValue, float asymptoteSlip, float asymptoteValue);
     void SetFrictionCurvesSideways(float extremumSlip, float extremumValue, float asymptoteSlip, float asymptoteValue);
     void Reload() override;
+    /// Makes the sliding sound's source, once.
+    void CreateAudioSource();
 
     bool IsLeft() const { return object.LocalPosition().x < 0; }
     bool IsRear() const { return object.LocalPosition().z < 0; }
@@ -106,6 +115,7 @@ private:
     void DriftRules();
     void Skidmarks();
     void SpeedStabilizer();
+    void SkidSound();
     void BumpForce();
     void SetSubsteps(float speedThreshold, int below, int above);
     /// Hangs the model from a pivot at its centre, so that it spins about that.
