@@ -9,6 +9,7 @@
 #include <SDL_keyboard.h>
 
 #include "content/cars/car_template.h"
+#include "content/cars/damage_setup.h"
 #include "content/cars/player_cars.h"
 #include "content/content.h"
 #include "platform/audio/audio.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/query.h"
 #include "vehicle/core/car_controller.h"
 #include "vehicle/core/scene_manager.h"
+#include "vehicle/damage/damage.h"
 #include "vehicle/drivetrain/axle.h"
 #include "vehicle/drivetrain/gearbox.h"
 #include "vehicle/settings/runtime_settings.h"
@@ -146,7 +148,7 @@ Json VehicleState(QVX_CarController& car, float driftPoints) {
             {"gear", GearNumber(car)},
             {"grounded", car.IsGrounded()},
             {"driftPoints", driftPoints},
-            {"dent", 0}};
+            {"dent", car.Damage() ? content::LargestDent(*car.Damage()) : 0.f}};
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/joint.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/mesh_renderer.h"
 #include "vehicle/damage/damage.h"
 #include "vehicle/damage/detachable_part.h"
 #include "vehicle/settings/settings.h"
@@ -115,6 +116,19 @@ void AddVehicleDamage(Object& root, const CarModel& model) {
     if (const QVX_Settings* const settings = QVX_Settings::Instance()) {
         damage.damageFilter = ~LayerMask::Named({settings->QVXDetachablePartLayer, settings->QVXWheelColliderLayer});
     }
+}
+
+float LargestDent(const QVX_Damage& damage) {
+    float most = 0;
+    for (std::size_t i = 0; i < damage.meshFilters.size() && i < damage.originalMeshData.size(); ++i) {
+        const MeshRenderer* const mesh = damage.meshFilters[i];
+        if (!mesh || !mesh->SharedMesh()) continue;
+        const std::vector<Vec3>& now = mesh->SharedMesh()->positions;
+        const std::vector<Vec3>& stock = damage.originalMeshData[i].meshVerts;
+        for (std::size_t j = 0; j < now.size() && j < stock.size(); ++j)
+            most = std::max(most, Distance(now[j], stock[j]));
+    }
+    return most;
 }
 
 }  // namespace slipline::content

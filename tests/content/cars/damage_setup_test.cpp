@@ -13,19 +13,7 @@ namespace {
 
 constexpr float kWallFace = 2199;  ///< z of the near face of the proving ground's wall.
 
-/// m: the largest shift of any vertex of the car from its stock place.
-float Dent(QVX_Damage& damage) {
-    float most = 0;
-    for (std::size_t i = 0; i < damage.meshFilters.size(); ++i) {
-        const MeshRenderer* const mesh = damage.meshFilters[i];
-        if (!mesh) continue;
-        const std::vector<Vec3>& now = mesh->SharedMesh()->positions;
-        const std::vector<Vec3>& stock = damage.originalMeshData[i].meshVerts;
-        for (std::size_t j = 0; j < now.size() && j < stock.size(); ++j)
-            most = std::max(most, Distance(now[j], stock[j]));
-    }
-    return most;
-}
+float Dent(const QVX_Damage& damage) { return LargestDent(damage); }
 
 /// Into the wall at that speed, then on until it settles.
 void IntoTheWall(TestDrive& drive, float kmh) {
