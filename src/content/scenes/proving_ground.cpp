@@ -84,8 +84,7 @@ void AddScreens(Scene& scene) {
 
 /// The chase camera with its fixed and cinematic companions.
 void AddCameras(Scene& scene) {
-    // Until a car is driven, the rig looks over the start line.
-    BuildVehicleCamera(scene.Add("Vehicle Camera", {{-9, 4, -14}, LookRotation({0.45f, -0.2f, 1})}));
+    BuildVehicleCamera(scene.Add("Vehicle Camera"));
     BuildFixedCamera(scene.Add("Fixed Camera"));
     BuildCinematicCamera(scene.Add("Cinematic Camera"));
 }

@@ -14,6 +14,7 @@
 #include "vehicle/camera/fixed_camera.h"
 #include "vehicle/core/car_controller.h"
 #include "vehicle/core/events.h"
+#include "vehicle/core/get_bounds.h"
 #include "vehicle/input/input_manager.h"
 #include "vehicle/settings/settings.h"
 
@@ -37,15 +38,8 @@ constexpr float kTargetFocusSeconds = 2;
 
 constexpr float kSmallestPositive = std::numeric_limits<float>::denorm_min();
 
-/// The largest half-size of what is solid below the object; 0 when nothing is.
-float MaxBoundsExtent(Object& target) {
-    Bounds bounds;
-    for (const Collider* collider : target.GetAllInChildren<Collider>()) {
-        if (!collider->isTrigger) bounds.Include(collider->WorldBounds());
-    }
-    const Vec3 extents = bounds.Extents();
-    return std::max({extents.x, extents.y, extents.z});
-}
+/// The largest half-size of what is drawn below the object; 0 when nothing is.
+float MaxBoundsExtent(Object& target) { return QVX_GetBounds::MaxBoundsExtent(target); }
 
 }  // namespace
 

@@ -27,6 +27,9 @@ class QVX_WheelCamera;
 /// with rates per second that give the same path at any frame rate.
 class QVX_Camera : public QVX_GenericComponent {
 public:
+    /// Woken before the vehicles of its scene, so that a car that is there from the start is handed to it.
+    int ExecutionOrder() const override { return -20; }
+
     enum class CameraMode { TPS, FPS, WHEEL, FIXED, CINEMATIC, TOP, TRUCKTRAILER };
     static constexpr int kCameraModeCount = 7;
     enum class TPSMode { TPS1, TPS2 };
