@@ -8,6 +8,7 @@
 #include "content/screens/widgets.h"
 #include "content/settings/camera_rig.h"
 #include "content/settings/vehicle_settings.h"
+#include "platform/core/setup.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/environment.h"
@@ -75,7 +76,9 @@ void AddScreens(Scene& scene) {
     Object& panel = AddPanel(screen, "Sign", {0, 1}, {40, -40}, {980, 230});
     AddColumn(panel);
     AddTitle(panel, "Proving ground");
-    AddLabel(panel, "Keys", "W A S D or arrows drive, Space handbrake, C camera");
+    AddLabel(panel, "Keys",
+             Host().touch ? "Hold GAS and steer with the arrows; HAND slides the tail"
+                          : "W A S D or arrows drive, Space handbrake, C camera");
 
     const MobileControlsStyle style{.font = ThemeFont(Weight::Bold), .accent = kTheme.accent};
     BuildMobileControls(screen, style);

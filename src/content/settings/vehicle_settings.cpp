@@ -4,6 +4,7 @@
 #include "content/cars/player_cars.h"
 #include "content/effects/effects.h"
 #include "content/sounds/vehicle_sounds.h"
+#include "platform/core/setup.h"
 #include "platform/scene/layers.h"
 #include "platform/scene/object.h"
 #include "platform/scene/resources.h"
@@ -103,6 +104,8 @@ QVX_Settings VehicleSettings() {
     settings.behaviorTypes[kDrift] = Drift();
     settings.behaviorTypes[kGrip] = Grip();
     settings.behaviorSelectedIndex = kGrip;
+    // Where the player has fingers and no keys, the on-screen controls drive.
+    settings.mobileControllerEnabled = Host().touch;
     AddEffectTemplates(settings);
     return settings;
 }
