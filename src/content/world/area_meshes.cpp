@@ -34,10 +34,10 @@ AreaMeshes::AreaKey AreaMeshes::AreaOf(const Mesh& part, const Mat4& placement) 
     return {FloorToInt(centre.x / areaSize_), FloorToInt(centre.z / areaSize_)};
 }
 
-void AreaMeshes::Draw(const MaterialRef& look, const Mesh& part, const Mat4& placement) {
+void AreaMeshes::Draw(const MaterialRef& look, const Mesh& part, const Mat4& placement, bool castsShadow) {
     if (!look || part.positions.empty()) return;
     const auto [x, z] = AreaOf(part, placement);
-    auto& [material, mesh] = drawn_[{x, z, look.get()}];
+    auto& [material, mesh] = drawn_[{x, z, look.get(), castsShadow}];
     if (!mesh) {
         material = look;
         mesh = std::make_shared<Mesh>();
@@ -71,7 +71,9 @@ void AreaMeshes::Build(Object& parent) {
         auto& [material, mesh] = entry;
         mesh->Changed();
         Object& holder = area(std::get<0>(key), std::get<1>(key)).AddChild(material->name);
-        holder.Add<MeshRenderer>(std::move(mesh), material).isStatic = true;
+        MeshRenderer& renderer = holder.Add<MeshRenderer>(std::move(mesh), material);
+        renderer.isStatic = true;
+        renderer.castShadows = std::get<3>(key);
     }
     for (auto& [key, entry] : solid_) {
         auto& [surface, mesh] = entry;

@@ -21,13 +21,13 @@ public:
     /// m along each side of an area.
     explicit AreaMeshes(float areaSize) : areaSize_(areaSize) {}
 
-    /// Seen, not touched.
-    void Draw(const MaterialRef& look, const Mesh& part, const Mat4& placement = Mat4(1));
+    /// Seen, not touched. Flat ground casts no shadow worth its cost, so it may leave the shadow pass.
+    void Draw(const MaterialRef& look, const Mesh& part, const Mat4& placement = Mat4(1), bool castsShadow = true);
     /// Touched, not seen: its triangles join the area's collider of that surface.
     void Solid(const Mesh& part, const Mat4& placement, const PhysicsMaterialRef& surface);
-    void DrawSolid(const MaterialRef& look, const Mesh& part, const Mat4& placement,
-                   const PhysicsMaterialRef& surface) {
-        Draw(look, part, placement);
+    void DrawSolid(const MaterialRef& look, const Mesh& part, const Mat4& placement, const PhysicsMaterialRef& surface,
+                   bool castsShadow = true) {
+        Draw(look, part, placement, castsShadow);
         Solid(part, placement, surface);
     }
 
@@ -42,7 +42,7 @@ private:
     AreaKey AreaOf(const Mesh& part, const Mat4& placement) const;
 
     float areaSize_;
-    std::map<std::tuple<int, int, const Material*>, std::pair<MaterialRef, std::shared_ptr<Mesh>>> drawn_;
+    std::map<std::tuple<int, int, const Material*, bool>, std::pair<MaterialRef, std::shared_ptr<Mesh>>> drawn_;
     std::map<std::tuple<int, int, const PhysicsMaterial*>,
              std::pair<PhysicsMaterialRef, std::shared_ptr<CollisionMesh>>>
         solid_;

@@ -222,7 +222,7 @@ void BuildLawn(const Block& block, const MaterialRef& lawn, const CityLooks& loo
     }
     const float depth = kLawnTop - kSlabFoot;
     Mesh bed = BuildExtrusion(inside, depth);
-    statics.DrawSolid(lawn, bed, FlatOutline(kSlabFoot + depth / 2), looks.grass);
+    statics.DrawSolid(lawn, bed, FlatOutline(kSlabFoot + depth / 2), looks.grass, false);
 }
 
 }  // namespace
@@ -275,7 +275,7 @@ void BuildBlocks(const std::vector<Block>& blocks, const CityLooks& looks, const
         for (std::size_t i = 0; i < slab.positions.size(); ++i) {
             slab.colors[i] = std::abs(slab.normals[i].z) > 0.5f ? palette::kPavement : palette::kKerb;
         }
-        statics.DrawSolid(looks.paving, slab, FlatOutline(kSlabFoot + depth / 2), looks.concrete);
+        statics.DrawSolid(looks.paving, slab, FlatOutline(kSlabFoot + depth / 2), looks.concrete, false);
         if (block.use == Block::Use::Park) {
             BuildLawn(block, lawn, looks, statics);
         } else {

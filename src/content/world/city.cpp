@@ -27,17 +27,17 @@ void SetTheAir() {
     air.ground = Color::Hex(0x7f98a0);  // the far sea, under the horizon
     air.sunDirection = Normalized(Vec3{-0.62f, 0.36f, 0.7f});
     air.sunColor = Color::Hex(0xffd6a0);
-    air.sunIntensity = 2.7f;
+    air.sunIntensity = 2.35f;
     air.ambientSky = Color::Hex(0x86a3d4);
     air.ambientGround = Color::Hex(0x8f8270);
-    air.ambientIntensity = 0.72f;
-    air.fogStart = 140;
+    air.ambientIntensity = 0.8f;
+    air.fogStart = 220;
     air.fogEnd = 1100;
 }
 
 MaterialRef LawnLook() {
     auto lawn = std::make_shared<Material>(Material::Shader::Lit, kWhite, "Lawn");
-    lawn->SetTexture(MaterialProperty::kMainTexture, std::make_shared<Texture>(BuildGrass(256, 8)));
+    lawn->SetTexture(MaterialProperty::kMainTexture, std::make_shared<Texture>(BuildCalmGrass(256, 8)));
     lawn->SetFloat(MaterialProperty::kTiling, 1.f / 6);
     lawn->SetFloat(MaterialProperty::kSmoothness, 0.05f);
     return lawn;
@@ -66,7 +66,10 @@ void BuildCityWorld(Scene& scene) {
 
     Object& sun = scene.Add("Sun", {{}, LookRotation(-Shared<Environment>().sunDirection)});
     sun.Add<Light>(Light::Type::Directional, Shared<Environment>().sunColor, Shared<Environment>().sunIntensity);
-    scene.Add("Grading").Add<PostProcessVolume>();
+    // A gentle grade: the town stays calm, so the cars' paint is what catches the eye.
+    PostProcessVolume& grading = scene.Add("Grading").Add<PostProcessVolume>();
+    grading.saturation = 0.96f;
+    grading.contrast = 1.06f;
 }
 
 }  // namespace slipline::content

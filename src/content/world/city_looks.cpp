@@ -98,13 +98,13 @@ struct Band {
 
 const Band kBandsTable[facade_atlas::kBands] = {
     {.wall = Color::Hex(0xe6d7b9), .glass = Color::Hex(0x51708f), .frame = Color::Hex(0xf6f1e6)},
-    {.wall = Color::Hex(0xd9926b),
+    {.wall = Color::Hex(0xcfa58a),
      .glass = Color::Hex(0x4c6480),
      .frame = Color::Hex(0xf0e6d6),
      .windowX = {0.3f, 0.7f},
      .windowY = {0.18f, 0.86f},
-     .shutter = Color::Hex(0x3f7f78)},
-    {.wall = Color::Hex(0xaebfcc),
+     .shutter = Color::Hex(0x557f7a)},
+    {.wall = Color::Hex(0xb7c2c8),
      .glass = Color::Hex(0x3e5c7c),
      .frame = Color::Hex(0xeef2f4),
      .windowX = {0.12f, 0.88f},
@@ -115,18 +115,18 @@ const Band kBandsTable[facade_atlas::kBands] = {
      .windowY = {0.3f, 0.9f},
      .ribbon = true,
      .lit = 0.1f},
-    {.wall = Color::Hex(0xe7c46f),
+    {.wall = Color::Hex(0xdcc896),
      .glass = Color::Hex(0x4b6584),
      .frame = Color::Hex(0xfaf3e0),
      .windowX = {0.25f, 0.75f},
      .windowY = {0.15f, 0.82f},
-     .shutter = Color::Hex(0x9c4a3a)},
+     .shutter = Color::Hex(0x8f5f52)},
     {.wall = Color::Hex(0xf2efe8),
      .glass = Color::Hex(0x35506e),
      .frame = Color::Hex(0x4a4f56),
      .windowX = {0.18f, 0.82f},
      .windowY = {0.28f, 0.82f}},
-    {.wall = Color::Hex(0xa9553f),
+    {.wall = Color::Hex(0xa06a58),
      .glass = Color::Hex(0x3f5670),
      .frame = Color::Hex(0xe9e0d0),
      .windowX = {0.26f, 0.74f},
@@ -135,19 +135,19 @@ const Band kBandsTable[facade_atlas::kBands] = {
      .glass = Color::Hex(0x2f4660),
      .frame = Color::Hex(0x2c2f33),
      .shop = true,
-     .sign = Color::Hex(0xc8442f),
+     .sign = Color::Hex(0xa9584a),
      .lit = 0.6f},
     {.wall = Color::Hex(0xd9cdb8),
      .glass = Color::Hex(0x35506b),
      .frame = Color::Hex(0xf3efe6),
      .shop = true,
-     .sign = Color::Hex(0x2f7d5a),
+     .sign = Color::Hex(0x4a7a62),
      .lit = 0.5f},
     {.wall = Color::Hex(0x8a9aa6),
      .glass = Color::Hex(0x2e4258),
      .frame = Color::Hex(0x23272b),
      .shop = true,
-     .sign = Color::Hex(0x2f5fa8),
+     .sign = Color::Hex(0x4d6a94),
      .lit = 0.7f},
 };
 
@@ -252,6 +252,11 @@ float facade_atlas::Bottom(int band) {
     return (static_cast<float>((band + 1) * kBandHeight - kBandMargin)) / static_cast<float>(kFacadeAtlasSize.y);
 }
 
+Texture BuildCalmGrass(int size, std::uint32_t seed) {
+    // Low contrast, so that its tiles don't show from afar, and muted, so the cars stand out against it.
+    return BuildNoiseTexture(size, 16, Color::Hex(0x55733d), Color::Hex(0x7a8f52), seed, 4);
+}
+
 CityLooks MakeCityLooks() {
     CityLooks looks;
     looks.road = Textured("Road", BuildRoadAtlas(), 1, 0.12f);
@@ -260,7 +265,7 @@ CityLooks MakeCityLooks() {
     auto painted = std::make_shared<Material>(Material::Shader::Lit, kWhite, "Painted");
     painted->SetFloat(MaterialProperty::kSmoothness, 0.3f);
     looks.painted = painted;
-    auto sea = std::make_shared<Material>(Material::Shader::Lit, Color::Hex(0x2f7f96), "Sea");
+    auto sea = std::make_shared<Material>(Material::Shader::Lit, Color::Hex(0x2b6478), "Sea");
     sea->SetTexture(MaterialProperty::kMainTexture,
                     std::make_shared<Texture>(BuildNoiseTexture(128, 8, Color::Hex(0xc9dde0), kWhite, 21, 3)));
     sea->SetFloat(MaterialProperty::kSmoothness, 0.85f);

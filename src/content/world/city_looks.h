@@ -56,24 +56,26 @@ struct CityLooks {
 };
 
 CityLooks MakeCityLooks();
+/// Grass for lawns and the terrain.
+Texture BuildCalmGrass(int size, std::uint32_t seed);
 
 /// The city's colours, named once.
 namespace palette {
-inline const Color kPavement = Color::Hex(0xc9c1b2);
+inline const Color kPavement = Color::Hex(0xc4beb4);
 inline const Color kKerb = Color::Hex(0xe2ddd2);
-inline const Color kDock = Color::Hex(0xaaa69d);
+inline const Color kDock = Color::Hex(0xa3a7a8);
 inline const Color kQuayWall = Color::Hex(0x8f8a80);
-inline const Color kLot = Color::Hex(0xb3aea4);
+inline const Color kLot = Color::Hex(0xa9abab);
 inline const Color kPoleGrey = Color::Hex(0x5b6066);
 inline const Color kDarkMetal = Color::Hex(0x33373c);
 inline const Color kLampGlass = Color::Hex(0xfff1cf);
 inline const Color kTrunk = Color::Hex(0x6b4f3a);
-inline const Color kLeaves = Color::Hex(0x5f8f3e);
-inline const Color kLeavesDark = Color::Hex(0x48763a);
-inline const Color kLeavesWarm = Color::Hex(0x7d9a3f);
+inline const Color kLeaves = Color::Hex(0x557c3c);
+inline const Color kLeavesDark = Color::Hex(0x416536);
+inline const Color kLeavesWarm = Color::Hex(0x667f42);
 inline const Color kWood = Color::Hex(0x9b6b43);
-inline const Color kCraneYellow = Color::Hex(0xe8b02a);
-inline const Color kCraneRed = Color::Hex(0xc9452f);
+inline const Color kCraneYellow = Color::Hex(0xb99348);
+inline const Color kCraneRed = Color::Hex(0xb05a45);
 inline const Color kHedge = Color::Hex(0x557f3a);
 }  // namespace palette
 

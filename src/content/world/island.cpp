@@ -44,7 +44,7 @@ float InlandDistance(Vec2 point) {
     using namespace plan;
     // The quay wall drops straight into deep water.
     if (point.y < kQuayEdgeZ && point.x > kDockApron.min.x - 30 && point.x < kDockApron.max.x + 30)
-        return kQuayEdgeZ - point.y - 40;
+        return point.y - kQuayEdgeZ - 40;
     const float halfHeight = point.y > 0 ? kIslandNorth : -kQuayEdgeZ + 25;
     const Vec2 scaled = glm::abs(point) / Vec2(kIslandHalfWidth, halfHeight);
     const float radius = std::pow(std::pow(scaled.x, 4.f) + std::pow(scaled.y, 4.f), 0.25f);
@@ -93,7 +93,7 @@ void BuildIslandAndSea(Scene& scene, const CityLooks& looks) {
     collider.SetData(data);
 
     const std::array<TerrainLayerLook, 4> layers{{
-        {std::make_shared<Texture>(BuildGrass(256, 3)), 7},
+        {std::make_shared<Texture>(BuildCalmGrass(256, 3)), 7},
         {std::make_shared<Texture>(BuildSand(256, 5)), 6},
         {std::make_shared<Texture>(BuildNoiseTexture(256, 12, Color::Hex(0x7a6248), Color::Hex(0x9b8062), 61)), 6},
         {std::make_shared<Texture>(BuildNoiseTexture(256, 10, Color::Hex(0x8a8580), Color::Hex(0xb3aca2), 62)), 9},

@@ -103,7 +103,7 @@ void RoundaboutIsland(const RoadNode& node, const CityLooks& looks, AreaMeshes& 
     const Vec3 centre = Ground(node.position);
     Mesh kerb = BuildCylinder(radius, kIslandKerb + kSkirt, kRingSegments, true, palette::kKerb);
     statics.DrawSolid(looks.paving, kerb, Placement(centre + Vec3(0, (kIslandKerb - kSkirt) / 2, 0)), looks.concrete);
-    Mesh lawn = BuildCylinder(radius - 0.5f, 0.08f, kRingSegments, true, Color::Hex(0x6d9a48));
+    Mesh lawn = BuildCylinder(radius - 0.5f, 0.08f, kRingSegments, true, Color::Hex(0x63804a));
     statics.Draw(looks.painted, lawn, Placement(centre + Vec3(0, kIslandKerb + 0.04f, 0)));
     // A plinth and an obelisk, the town's landmark, with a ring of flower beds.
     Mesh plinth = BuildBox({5, 1.2f, 5}, 0.1f, Color::Hex(0xd8d0c0));
@@ -118,7 +118,7 @@ void RoundaboutIsland(const RoadNode& node, const CityLooks& looks, AreaMeshes& 
     for (int i = 0; i < 8; ++i) {
         const float angle = kPi / 4 * static_cast<float>(i);
         const Vec3 at = centre + Vec3(std::cos(angle), 0, std::sin(angle)) * (radius * 0.62f);
-        const Color bloom = i % 2 ? Color::Hex(0xd9534f) : Color::Hex(0xf0c24b);
+        const Color bloom = i % 2 ? Color::Hex(0xc0605a) : Color::Hex(0xd9b25a);
         Mesh bed = BuildCylinder(2.2f, 0.5f, 10, true, bloom);
         statics.Draw(looks.painted, Faceted(bed), Placement(at + Vec3(0, kIslandKerb + 0.3f, 0)));
     }
@@ -170,13 +170,14 @@ void BuildStreets(const RoadTable& table, const CityLooks& looks, AreaMeshes& st
         const float endCut = EndCut(table, road.to, road) + (crossingAtEnd ? kCrossingLength : 0);
         const RoadStrip& strip = road.lanes >= 4 ? road_atlas::kFourLane : road_atlas::kTwoLane;
         const std::vector<Vec2> surface = Trimmed(line, startCut, endCut);
-        statics.DrawSolid(looks.road, Ribbon(surface, road.Width(), strip, startCut), Mat4(1), looks.asphalt);
+        statics.DrawSolid(looks.road, Ribbon(surface, road.Width(), strip, startCut), Mat4(1), looks.asphalt, false);
 
         // The crossings, between the junction's square and the marked carriageway.
         const auto crossing = [&](bool wanted, float from, float to) {
             if (!wanted) return;
             const std::vector<Vec2> band = Trimmed(line, from, to);
-            statics.DrawSolid(looks.road, Ribbon(band, road.Width(), road_atlas::kZebra), Mat4(1), looks.asphalt);
+            statics.DrawSolid(looks.road, Ribbon(band, road.Width(), road_atlas::kZebra), Mat4(1), looks.asphalt,
+                              false);
         };
         float total = 0;
         for (std::size_t i = 0; i + 1 < line.size(); ++i) total += Distance(line[i], line[i + 1]);
@@ -190,10 +191,11 @@ void BuildStreets(const RoadTable& table, const CityLooks& looks, AreaMeshes& st
             constexpr float kRingLift = 0.012f;
             Mesh ring = Ring(node.position, node.roundaboutRadius - half, node.roundaboutRadius + half,
                              road_atlas::kRing, kRingLift);
-            statics.DrawSolid(looks.road, ring, Mat4(1), looks.asphalt);
+            statics.DrawSolid(looks.road, ring, Mat4(1), looks.asphalt, false);
             RoundaboutIsland(node, looks, statics);
         } else {
-            statics.DrawSolid(looks.road, JunctionSquare(node.position, table.Clearance(i)), Mat4(1), looks.asphalt);
+            statics.DrawSolid(looks.road, JunctionSquare(node.position, table.Clearance(i)), Mat4(1), looks.asphalt,
+                              false);
         }
     }
 }

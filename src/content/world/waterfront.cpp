@@ -77,7 +77,9 @@ void BuildDocks(const CityLooks& looks, AreaMeshes& statics) {
     for (std::size_t i = 0; i < slab.positions.size(); ++i) {
         if (slab.normals[i].y < 0.5f) slab.colors[i] = palette::kQuayWall;
     }
-    statics.DrawSolid(looks.paving, slab, Placement({centre.x, -kApronDepth / 2, centre.y}), looks.concrete);
+    // Slabs of about 3 m, larger than the pavements'.
+    for (Vec2& uv : slab.uvs) uv *= 0.3f;
+    statics.DrawSolid(looks.paving, slab, Placement({centre.x, -kApronDepth / 2, centre.y}), looks.concrete, false);
 
     // Bollards along the quay's edge, and a dark fender strip on its face.
     for (float x = apron.min.x + 8; x < apron.max.x - 4; x += 16) {
@@ -87,9 +89,10 @@ void BuildDocks(const CityLooks& looks, AreaMeshes& statics) {
     statics.Draw(looks.painted, BuildBox({size.x, 0.7f, 0.4f}, 0, Color::Hex(0x2b2b2b)),
                  Placement({centre.x, -0.9f, apron.min.y - 0.2f}));
 
-    const std::array<Color, 7> colours{Color::Hex(0xc8452f), Color::Hex(0x2f6fb0), Color::Hex(0x3e8d5a),
-                                       Color::Hex(0xe08a2a), Color::Hex(0x8c9196), Color::Hex(0x2c8b8f),
-                                       Color::Hex(0xe9e2d4)};
+    // Faded by years of sun and salt.
+    const std::array<Color, 7> colours{Color::Hex(0xa65a4a), Color::Hex(0x4f6f91), Color::Hex(0x5b7f62),
+                                       Color::Hex(0xb98a52), Color::Hex(0x8c9196), Color::Hex(0x4f8588),
+                                       Color::Hex(0xd8d2c6)};
     RandomStream dice(0xd0c5u);
     // Stacks along the back of the apron, leaving its middle open.
     const auto stacks = [&](float fromX, float toX, float z, int rows) {
@@ -123,8 +126,9 @@ void BuildJumpLot(const CityLooks& looks, AreaMeshes& statics) {
     using namespace plan;
     const Area& lot = kJumpLot;
     const Vec2 size = lot.Size(), centre = lot.Center();
-    statics.DrawSolid(looks.paving, BuildBox({size.x, 0.6f, size.y}, 0, palette::kLot),
-                      Placement({centre.x, -0.3f, centre.y}), looks.concrete);
+    Mesh pad = BuildBox({size.x, 0.6f, size.y}, 0, palette::kLot);
+    for (Vec2& uv : pad.uvs) uv *= 0.4f;
+    statics.DrawSolid(looks.paving, pad, Placement({centre.x, -0.3f, centre.y}), looks.concrete, false);
     const Color ramp = Color::Hex(0xe0b04a), side = Color::Hex(0x9b8f7c);
     const auto wedge = [&](Vec3 at, float length, float height, float width, float flat = 0, float down = 0) {
         // The profile along z: up, across the top, and down again if it has a landing.
