@@ -108,6 +108,21 @@ void OutwardQuad(Mesh& mesh, std::uint32_t a, std::uint32_t b, std::uint32_t c, 
     }
 }
 
+/// How a block's inner rectangle is divided into lots.
+struct Lots {
+    plan::Area inner;
+    int across, deep;
+    Vec2 size;
+};
+
+Lots LotsOf(const Block& block) {
+    const plan::Area inner{block.kerb.min + kPavementWidth, block.kerb.max - kPavementWidth};
+    const Vec2 size = inner.Size();
+    const int across = std::max(1, static_cast<int>(std::round(size.x / kLotSize)));
+    const int deep = std::max(1, static_cast<int>(std::round(size.y / kLotSize)));
+    return {inner, across, deep, size / Vec2(across, deep)};
+}
+
 /// One building: a box of floors with a facade band for each, a cornice and a roof.
 struct Building {
     Vec2 centre;
@@ -172,11 +187,7 @@ void AddBuilding(const Building& b, const CityLooks& looks, AreaMeshes& statics,
 
 /// Lots along the edges of a block's inner rectangle, each with a building; the middle stays a courtyard.
 void BuildBlockBuildings(const Block& block, const CityLooks& looks, AreaMeshes& statics, RandomStream& dice) {
-    const plan::Area inner{block.kerb.min + kPavementWidth, block.kerb.max - kPavementWidth};
-    const Vec2 size = inner.Size();
-    const int across = std::max(1, static_cast<int>(std::round(size.x / kLotSize)));
-    const int deep = std::max(1, static_cast<int>(std::round(size.y / kLotSize)));
-    const Vec2 lot = size / Vec2(across, deep);
+    const auto [inner, across, deep, lot] = LotsOf(block);
     const int maxFloors = static_cast<int>(std::round(LerpUnclamped(4, 13, block.centrality)));
     const int minFloors = static_cast<int>(std::round(LerpUnclamped(2, 5, block.centrality)));
     for (int i = 0; i < across; ++i) {
@@ -226,6 +237,14 @@ void BuildLawn(const Block& block, const MaterialRef& lawn, const CityLooks& loo
 }
 
 }  // namespace
+
+std::optional<plan::Area> Courtyard(const Block& block) {
+    if (block.use != Block::Use::Buildings) return std::nullopt;
+    const Lots lots = LotsOf(block);
+    if (lots.across < 3 || lots.deep < 3) return std::nullopt;
+    constexpr float kBackYard = 3;  // m between the buildings' backs and the lawn
+    return plan::Area{lots.inner.min + lots.size + kBackYard, lots.inner.max - lots.size - kBackYard};
+}
 
 bool InsideOutline(const std::vector<Vec2>& outline, Vec2 point) {
     bool inside = false;
@@ -278,8 +297,14 @@ void BuildBlocks(const std::vector<Block>& blocks, const CityLooks& looks, const
         statics.DrawSolid(looks.paving, slab, FlatOutline(kSlabFoot + depth / 2), looks.concrete, false);
         if (block.use == Block::Use::Park) {
             BuildLawn(block, lawn, looks, statics);
-        } else {
-            BuildBlockBuildings(block, looks, statics, dice);
+            continue;
+        }
+        BuildBlockBuildings(block, looks, statics, dice);
+        if (const std::optional<plan::Area> yard = Courtyard(block)) {
+            const Vec2 size = yard->Size(), middle = yard->Center();
+            Mesh bed = BuildBox({size.x, kLawnTop - kSlabFoot, size.y});
+            statics.DrawSolid(lawn, bed, Placement({middle.x, (kLawnTop + kSlabFoot) / 2, middle.y}), looks.grass,
+                              false);
         }
     }
 }

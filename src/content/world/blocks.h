@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "content/world/area_meshes.h"
@@ -27,6 +28,8 @@ inline constexpr float kPavementWidth = 4.5f;
 
 /// The blocks between the grid's avenues and streets and the ring road.
 std::vector<Block> CityBlocks(const RoadTable& table);
+/// The lawn in the middle of a block of buildings, behind the lots along its streets; none for a small block.
+std::optional<plan::Area> Courtyard(const Block& block);
 /// Whether a ground point lies inside a block's kerb line.
 bool InsideOutline(const std::vector<Vec2>& outline, Vec2 point);
 

@@ -265,7 +265,7 @@ CityLooks MakeCityLooks() {
     auto painted = std::make_shared<Material>(Material::Shader::Lit, kWhite, "Painted");
     painted->SetFloat(MaterialProperty::kSmoothness, 0.3f);
     looks.painted = painted;
-    auto sea = std::make_shared<Material>(Material::Shader::Lit, Color::Hex(0x2b6478), "Sea");
+    auto sea = std::make_shared<Material>(Material::Shader::Lit, Color::Hex(0x265668), "Sea");
     sea->SetTexture(MaterialProperty::kMainTexture,
                     std::make_shared<Texture>(BuildNoiseTexture(128, 8, Color::Hex(0xc9dde0), kWhite, 21, 3)));
     sea->SetFloat(MaterialProperty::kSmoothness, 0.85f);

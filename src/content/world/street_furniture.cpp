@@ -243,6 +243,15 @@ void Trees(Object& parent, const RoadTable& table, const std::vector<Block>& blo
             }
         }
     }
+    // A few trees in each courtyard.
+    for (const Block& block : blocks) {
+        const std::optional<plan::Area> yard = Courtyard(block);
+        if (!yard) continue;
+        for (int i = 0; i < 5; ++i) {
+            const Vec2 at{dice.Range(yard->min.x + 4, yard->max.x - 4), dice.Range(yard->min.y + 4, yard->max.y - 4)};
+            tree(dice.Chance(0.5f) ? kit.broadleaf : kit.roundTree, Ground(at, 0.3f));
+        }
+    }
     // Open grass round the town, in clumps, and pines on the hills.
     const float cell = kOpenGroundSpacing;
     for (float x = -760; x < 760; x += cell) {

@@ -145,6 +145,21 @@ void BuildJumpLot(const CityLooks& looks, AreaMeshes& statics) {
         }
         statics.DrawSolid(looks.paving, mesh, ProfileAlongX(at), looks.concrete);
     };
+    // Red and white barriers round the pad, with gaps to drive in by.
+    const std::array<Color, 2> stripes{Color::Hex(0xb85a4c), Color::Hex(0xe4e0d8)};
+    int barrier = 0;
+    const auto barriers = [&](Vec2 from, Vec2 to) {
+        const Vec2 step = Normalized(to - from) * 3.1f;
+        const float yaw = std::atan2(step.x, step.y) * kRadToDeg;
+        for (Vec2 at = from; Dot(to - at, step) > 0; at += step, ++barrier) {
+            if (barrier % 24 >= 21) continue;
+            statics.DrawSolid(looks.paving, BuildBox({0.6f, 0.85f, 3}, 0, stripes[barrier % 2]),
+                              Placement({at.x, 0.42f, at.y}, Yaw(yaw)), looks.concrete);
+        }
+    };
+    barriers({lot.min.x + 1.5f, lot.min.y + 2}, {lot.min.x + 1.5f, lot.max.y - 2});
+    barriers({lot.max.x - 1.5f, lot.min.y + 40}, {lot.max.x - 1.5f, lot.max.y - 2});
+    barriers({lot.min.x + 3, lot.max.y - 1.5f}, {lot.max.x - 3, lot.max.y - 1.5f});
     const float start = lot.min.y + 90;
     wedge({-562, 0, start}, 10, 1.6f, 8);
     wedge({-512, 0, start - 10}, 18, 3.4f, 10);

@@ -5,6 +5,7 @@
 #include "content/world/road_table.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/physics/terrain.h"
 #include "platform/scene/find.h"
 #include "platform/scene/scenes.h"
@@ -188,6 +189,28 @@ TEST_F(CityScene, TheSeaIsUnderlainByTheOutOfBoundsVolume) {
     }
     // And the town's ground is above it.
     EXPECT_GT(GroundBelow({0, 0, 0})->point.y, top);
+}
+
+}  // namespace
+}  // namespace slipline::content
+
+namespace slipline::content {
+namespace {
+
+TEST_F(CityScene, YardPropsRestUntilHitThenScatter) {
+    std::vector<std::pair<Rigidbody*, Vec3>> props;
+    for (Rigidbody* body : FindAll<Rigidbody>()) props.emplace_back(body, body->object.Position());
+    ASSERT_GE(props.size(), 60u);
+    app.Run(3);
+    for (const auto& [body, start] : props) {
+        EXPECT_THAT(body->object.Position(), IsNear(start, 0.1f)) << body->object.name;
+        EXPECT_LE(body->Mass(), 30) << "light enough for a car to send flying";
+    }
+    // A car's worth of shove on one crate sends it off.
+    Rigidbody& crate = *props.back().first;
+    crate.AddForce({0, 0, 3000}, ForceMode::Impulse);
+    app.Run(0.5f);
+    EXPECT_GT(Distance(crate.object.Position(), props.back().second), 2);
 }
 
 }  // namespace
