@@ -52,19 +52,29 @@ void Crane(AreaMeshes& statics, const CityLooks& looks, Vec2 at, Color color) {
     };
     for (const float x : {-span / 2, span / 2}) {
         for (const float z : {-gauge / 2, gauge / 2}) {
-            part({1.4f, kCraneHeight, 1.4f}, {x, kCraneHeight / 2, z}, color, true);
-            part({2.2f, 1.2f, 3}, {x, 0.6f, z}, palette::kDarkMetal, true);
+            part({2.2f, kCraneHeight, 2.2f}, {x, kCraneHeight / 2, z}, color, true);
+            part({3, 1.4f, 4}, {x, 0.7f, z}, palette::kDarkMetal, true);
         }
-        part({1.2f, 1.6f, gauge}, {x, kCraneHeight - 0.8f, 0}, color);
-        part({1, 1, gauge}, {x, 12, 0}, color);
+        part({2, 2.4f, gauge}, {x, kCraneHeight - 1.2f, 0}, color);
+        part({1.6f, 1.6f, gauge}, {x, 12, 0}, color);
     }
-    part({span + 1.4f, 1.6f, 1.4f}, {0, kCraneHeight - 0.8f, -gauge / 2}, color);
-    part({span + 1.4f, 1.6f, 1.4f}, {0, kCraneHeight - 0.8f, gauge / 2}, color);
+    part({span + 2.2f, 2.4f, 2.2f}, {0, kCraneHeight - 1.2f, -gauge / 2}, color);
+    part({span + 2.2f, 2.4f, 2.2f}, {0, kCraneHeight - 1.2f, gauge / 2}, color);
+    part({span + 2.2f, 1.6f, 1.6f}, {0, 12, -gauge / 2}, color);
     // The boom, out over the sea to the south, and the back-reach over the apron.
-    part({3, 2.6f, 78}, {0, kCraneHeight + 4, -16}, color);
-    part({6, 4, 7}, {0, kCraneHeight + 7, 8}, Color::Hex(0xe9e4da));
-    part({3.6f, 1.6f, 4}, {0, kCraneHeight + 2.2f, -30}, palette::kDarkMetal);
-    for (const float x : {-span / 2, span / 2}) part({0.5f, 12, 0.5f}, {x * 0.3f, kCraneHeight + 9, 0}, color);
+    part({4, 3.6f, 80}, {0, kCraneHeight + 4, -16}, color);
+    part({7, 4.5f, 9}, {0, kCraneHeight + 8, 10}, Color::Hex(0xe2ddd3));
+    part({4.6f, 2, 5}, {0, kCraneHeight + 1.3f, -30}, palette::kDarkMetal);
+    for (const float x : {-span / 2, span / 2}) part({0.9f, 14, 0.9f}, {x * 0.3f, kCraneHeight + 10, 0}, color);
+    // Stays from the top of the frame out along the boom.
+    const Vec3 stayFoot{0, kCraneHeight + 16, 0};
+    for (const float reach : {-48.f, 20.f}) {
+        const Vec3 end{0, kCraneHeight + 5.5f, reach};
+        const Vec3 middle = (stayFoot + end) * 0.5f;
+        const Mat4 placement = Placement({at.x + middle.x, middle.y, at.y + middle.z}, LookRotation(end - stayFoot),
+                                         {1, 1, Distance(stayFoot, end)});
+        statics.Draw(looks.painted, BuildBox({0.35f, 0.35f, 1}, 0, palette::kDarkMetal), placement);
+    }
 }
 
 }  // namespace
