@@ -71,7 +71,7 @@ Kit MakeKit() {
                     .Add(BuildBox({0.08f, 0.45f, 0.45f}), {0.75f, 0.22f, 0}, kDarkMetal)
                     .Done("Bench");
     const Mesh trunk = BuildCylinder(0.22f, 1, 6);
-    const Mesh canopy = Faceted(BuildSphere(1, 7, 5));
+    const Mesh canopy = Faceted(BuildSphere(1, 6, 4));
     kit.broadleaf = Model()
                         .Add(trunk, {0, 1.6f, 0}, kTrunk, kIdentity, {1, 3.2f, 1})
                         .Add(canopy, {0, 4.4f, 0}, kLeaves, kIdentity, {2.6f, 2.2f, 2.6f})

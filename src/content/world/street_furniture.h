@@ -11,7 +11,7 @@
 namespace slipline::content {
 
 /// m beyond which small repeated things (lamps, trees, benches, poles) are not drawn.
-inline constexpr float kFurnitureCullDistance = 320;
+inline constexpr float kFurnitureCullDistance = 260;
 
 /// Street lamps along every road, traffic-light poles at the mouths of signalled junctions, trees on the boulevards,
 /// in the parks, on the open grass and in the hills, palms along the coast road and benches in the parks and on the

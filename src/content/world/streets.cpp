@@ -144,6 +144,7 @@ std::vector<Vec2> Trimmed(const std::vector<Vec2>& line, float fromStart, float 
     float along = 0;
     for (std::size_t i = 0; i + 1 < line.size(); ++i) {
         const float length = Distance(line[i], line[i + 1]);
+        if (length <= 0) continue;
         const float next = along + length;
         const auto at = [&](float distance) { return Lerp(line[i], line[i + 1], (distance - along) / length); };
         if (cut.empty() && start < next) cut.push_back(at(start));
