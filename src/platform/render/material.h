@@ -25,6 +25,7 @@ public:
         Unlit,        ///< Its colour as it is, fogged.
         Transparent,  ///< Lit and blended, drawn after everything opaque, far to near.
         Emissive,     ///< Lit, plus its own light, which blooms.
+        Terrain,      ///< Lit, blending layer textures by a splat map (see platform/render/terrain.h).
     };
     using Value = std::variant<float, Color, TextureRef>;
 

@@ -18,6 +18,7 @@
 #include "platform/render/quality.h"
 #include "platform/render/render_queue.h"
 #include "platform/render/shaders.h"
+#include "platform/render/terrain.h"
 #include "platform/scene/find.h"
 
 namespace slipline {
@@ -179,6 +180,7 @@ private:
     Program& Fixed(Program& program, const char* vertex, const char* fragment);
     void SetAtmosphere(Program& program);
     void SetLights(Program& program, const DrawItem& item, int maxLights);
+    void BindTerrainLayers(Program& program, const Material& material);
     MeshOnDevice& Upload(const MeshRef& mesh);
     GLuint Upload(const TextureRef& texture);
     void UploadInstances(const std::vector<Mat4>& instances);
@@ -323,6 +325,7 @@ Program* Renderer::Device::Surface(const SurfaceKey& key) {
         define(key.shader == Material::Shader::Unlit, "UNLIT");
         define(key.shader == Material::Shader::CarPaint, "CAR_PAINT");
         define(key.shader == Material::Shader::Emissive, "EMISSIVE");
+        define(key.shader == Material::Shader::Terrain, "TERRAIN");
         define(key.textured, "TEXTURED");
         define(key.shadows, "SHADOWS");
         define(key.softShadows, "SOFT_SHADOWS");
@@ -764,6 +767,20 @@ void Renderer::Device::SetLights(Program& program, const DrawItem& item, int max
     glUniform4fv(program["uLightDirection"], count, glm::value_ptr(directions[0]));
 }
 
+void Renderer::Device::BindTerrainLayers(Program& program, const Material& material) {
+    constexpr int kFirstLayerUnit = 2;  // after the main texture and the shadow map
+    constexpr std::array<const char*, kTerrainDrawnLayers> kSamplers{"uLayer0", "uLayer1", "uLayer2", "uLayer3"};
+    Vec4 tiling{0};
+    for (int i = 0; i < kTerrainDrawnLayers; ++i) {
+        glActiveTexture(GL_TEXTURE0 + kFirstLayerUnit + i);
+        glBindTexture(GL_TEXTURE_2D, Upload(material.GetTexture(TerrainProperty::kLayer[i])));
+        glUniform1i(program[kSamplers[i]], kFirstLayerUnit + i);
+        tiling[i] = material.GetFloat(TerrainProperty::kLayerTiling[i], 0.25f);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glUniform4fv(program["uLayerTiling"], 1, glm::value_ptr(tiling));
+}
+
 void Renderer::Device::DrawItems(const std::vector<DrawItem>& items, const Pass& pass, bool blended) {
     if (blended) {
         glEnable(GL_BLEND);
@@ -819,6 +836,7 @@ void Renderer::Device::DrawItems(const std::vector<DrawItem>& items, const Pass&
                               material.GetFloat(MaterialProperty::kEmissionStrength, 1);
         glUniform3fv(p["uEmission"], 1, glm::value_ptr(emission));
         if (key.lights) SetLights(p, item, pass.maxLights);
+        if (material.shader == Material::Shader::Terrain) BindTerrainLayers(p, material);
         glBindTexture(GL_TEXTURE_2D, Upload(texture));
 
         if (culling == material.doubleSided) {

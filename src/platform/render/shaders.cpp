@@ -78,6 +78,13 @@ uniform int uLightCount;
 uniform vec4 uLightPosition[4];
 uniform vec4 uLightColor[4];
 uniform vec4 uLightDirection[4];
+#ifdef TERRAIN
+uniform sampler2D uLayer0;
+uniform sampler2D uLayer1;
+uniform sampler2D uLayer2;
+uniform sampler2D uLayer3;
+uniform vec4 uLayerTiling;
+#endif
 out vec4 fragColor;
 )" SLIPLINE_ATMOSPHERE R"(
 float SunShadow() {
@@ -102,7 +109,16 @@ float SunShadow() {
 
 void main() {
     vec4 base = uColor * vColor;
-#ifdef TEXTURED
+#if defined(TERRAIN)
+    // The splat map's channels are the layers' shares; the layers tile in world metres.
+    vec4 share = texture(uTexture, vUv);
+    share /= max(share.r + share.g + share.b + share.a, 1e-3);
+    vec3 ground = texture(uLayer0, vWorld.xz * uLayerTiling.x).rgb * share.r
+                + texture(uLayer1, vWorld.xz * uLayerTiling.y).rgb * share.g
+                + texture(uLayer2, vWorld.xz * uLayerTiling.z).rgb * share.b
+                + texture(uLayer3, vWorld.xz * uLayerTiling.w).rgb * share.a;
+    base.rgb *= pow(ground, vec3(2.2));
+#elif defined(TEXTURED)
     vec4 texel = texture(uTexture, vUv);
     base *= vec4(pow(texel.rgb, vec3(2.2)), texel.a);
 #endif

@@ -1,0 +1,41 @@
+#include "content/scenes/city.h"
+
+#include "content/screens/mobile_controls.h"
+#include "content/screens/theme.h"
+#include "content/screens/widgets.h"
+#include "content/settings/camera_rig.h"
+#include "content/world/city.h"
+#include "content/world/markers.h"
+#include "vehicle/core/scene_manager.h"
+
+namespace slipline::content {
+namespace {
+
+/// The chase camera with its fixed and cinematic companions; until a car is driven, the rig looks down the boulevard
+/// from behind the first spawn point.
+void AddCameras(Scene& scene) {
+    const CityMarker& start = CityMarkers().front();
+    const Quat facing = Yaw(start.yaw);
+    const Vec3 eye = start.position + facing * Vec3(-3, 3.2f, -11);
+    BuildVehicleCamera(scene.Add("Vehicle Camera", {eye, LookRotation(facing * Vec3(0.1f, -0.12f, 1))}));
+    BuildFixedCamera(scene.Add("Fixed Camera"));
+    BuildCinematicCamera(scene.Add("Cinematic Camera"));
+}
+
+void AddScreens(Scene& scene) {
+    Object& screen = AddScreen(scene.Add("City Canvas"));
+    const MobileControlsStyle style{.font = ThemeFont(Weight::Bold), .accent = kTheme.accent};
+    BuildMobileControls(screen, style);
+    BuildInformer(screen, style);
+}
+
+}  // namespace
+
+void BuildCity(Scene& scene) {
+    scene.Add("Scene Manager").Add<QVX_SceneManager>();
+    BuildCityWorld(scene);
+    AddCameras(scene);
+    AddScreens(scene);
+}
+
+}  // namespace slipline::content

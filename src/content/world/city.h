@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/scene/scenes.h"
+
+namespace slipline::content {
+
+/// m along each side of the areas that the city's still geometry is merged by.
+inline constexpr float kCityAreaSize = 240;
+
+/// The port town on its island, in the sea, in late-afternoon light: streets from the road table with their kerbs,
+/// crossings, lamps and traffic lights; blocks of buildings and parks; the docks, the jump lot and the prop yard; the
+/// terrain, the sea and the sky; and the markers the game finds by name.
+void BuildCityWorld(Scene& scene);
+
+}  // namespace slipline::content
