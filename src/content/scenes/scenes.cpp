@@ -7,8 +7,9 @@
 namespace slipline::content {
 
 void RegisterScenes() {
-    Scenes().Register("proving-ground", BuildProvingGround);
+    // The gameplay map is scene 1 once the menu stands before it.
     Scenes().Register("city", BuildCity);
+    Scenes().Register("proving-ground", BuildProvingGround);
 }
 
 }  // namespace slipline::content
