@@ -122,7 +122,8 @@ struct LeaderboardClient::Request {
     float timeoutSeconds = 0;
 };
 
-/// The threads that send requests, and what passes between them and the main thread.
+/// The threads that send requests, and what passes between them and the main thread. The threads share it, so that
+/// quitting never waits for a request that is still connecting: they let go of it when they end.
 struct LeaderboardClient::Workers {
     std::mutex mutex;
     std::condition_variable wake;
@@ -130,13 +131,16 @@ struct LeaderboardClient::Workers {
     std::vector<std::pair<std::uint64_t, LeaderboardReply>> finished;
     std::set<httplib::Client*> running;
     bool stopping = false;
-    std::vector<std::thread> threads;
 
-    Workers() {
-        for (int i = 0; i < kThreads; ++i) threads.emplace_back([this] { Serve(); });
+    static std::shared_ptr<Workers> Start() {
+        const auto workers = std::make_shared<Workers>();
+        for (int i = 0; i < kThreads; ++i) std::thread([workers] { workers->Serve(); }).detach();
+        return workers;
     }
 
-    ~Workers() {
+    /// Drops what waits and cuts what runs; a request between its start and its connection ends with its time-out,
+    /// unheard.
+    void Stop() {
         {
             const std::scoped_lock lock(mutex);
             stopping = true;
@@ -144,7 +148,6 @@ struct LeaderboardClient::Workers {
             for (httplib::Client* client : running) client->stop();
         }
         wake.notify_all();
-        for (std::thread& thread : threads) thread.join();
     }
 
     void Serve() {
@@ -180,7 +183,9 @@ struct LeaderboardClient::Workers {
 
 LeaderboardClient::LeaderboardClient() = default;
 
-LeaderboardClient::~LeaderboardClient() = default;
+LeaderboardClient::~LeaderboardClient() {
+    if (workers_) workers_->Stop();
+}
 
 void LeaderboardClient::Upload(Lifetime owner, const std::string& boardKey, const std::string& userName,
                                std::int64_t score, Callback done) {
@@ -209,7 +214,7 @@ void LeaderboardClient::Send(Lifetime owner, const std::string& boardKey, Reques
     request.server = *server;
     request.token = DeviceToken();
     request.timeoutSeconds = timeoutSeconds;
-    if (!workers_) workers_ = std::make_unique<Workers>();
+    if (!workers_) workers_ = Workers::Start();
     {
         const std::scoped_lock lock(workers_->mutex);
         workers_->queue.push_back(std::move(request));

@@ -79,7 +79,7 @@ private:
     std::map<std::uint64_t, Waiting> waiting_;  ///< By request id, in the order they were made.
     std::vector<std::pair<std::uint64_t, LeaderboardReply>> failedAtOnce_;
     std::string deviceToken_;
-    std::unique_ptr<Workers> workers_;  ///< Made with the first request that reaches a server.
+    std::shared_ptr<Workers> workers_;  ///< Made with the first request that reaches a server.
 };
 
 /// The current application's client.

@@ -182,7 +182,8 @@ TEST(LeaderboardClient, ASilentServerTimesOutWithoutHoldingUpAFrame) {
         *app, [&] { return outcome.Came(); }, 5, &longestFrame));
     EXPECT_GE(SecondsSince(start), 0.25);
     EXPECT_FALSE(outcome.reply->ok);
-    EXPECT_LT(longestFrame, 0.05);
+    // A frame that waited on the network would last the whole time-out.
+    EXPECT_LT(longestFrame, Leaderboards().timeoutSeconds / 2);
 
     // Quitting with a request under way neither waits out its time-out nor runs its callback.
     Leaderboards().timeoutSeconds = 30;
