@@ -113,8 +113,6 @@ QVX_Settings VehicleSettings() {
     settings.behaviorTypes[kDrift] = Drift();
     settings.behaviorTypes[kGrip] = Grip();
     settings.behaviorSelectedIndex = kGrip;
-    // Where the player has fingers and no keys, the on-screen controls drive.
-    settings.mobileControllerEnabled = Host().touch;
     AddEffectTemplates(settings);
     return settings;
 }
@@ -151,9 +149,11 @@ void RegisterVehicleSettings() {
         Layers::Define(layer);
     }
     Resources::Register("QVX_Settings", [settings] {
-        QVX_Settings withSounds = settings;
-        AddVehicleSounds(withSounds);
-        return withSounds;
+        QVX_Settings shipped = settings;
+        AddVehicleSounds(shipped);
+        // Where the player has fingers and no keys, the on-screen controls drive.
+        shipped.mobileControllerEnabled = Host().touch;
+        return shipped;
     });
     Resources::Register("QVX_GroundMaterials", [] {
         QVX_GroundMaterials table = GroundMaterials();

@@ -238,7 +238,16 @@ TEST_F(CarSound, TheNoteClimbsWithTheRpmAndDropsAtEachShiftWithoutClipping) {
         std::vector<float> sorted = ratios;
         std::ranges::sort(sorted);
         const float median = sorted[sorted.size() / 2];
-        const auto tracked = std::ranges::count_if(ratios, [&](float r) { return std::abs(r / median - 1) < 0.08f; });
+        // The heard pitch may jump an octave where another order of the engine grows louder, off the throttle most of
+        // all; it still follows the rpm.
+        const auto octaveFolded = [&](float ratio) {
+            float folded = ratio / median;
+            while (folded < 0.75f) folded *= 2;
+            while (folded > 1.5f) folded /= 2;
+            return folded;
+        };
+        const auto tracked =
+            std::ranges::count_if(ratios, [&](float r) { return std::abs(octaveFolded(r) - 1) < 0.08f; });
         EXPECT_GT(tracked, static_cast<long>(ratios.size() * 3 / 4))
             << tracked << " of " << ratios.size() << " windows heard at " << median << " of the firing rate";
         EXPECT_GE(shifts, 2);
