@@ -131,6 +131,25 @@ void KZ_GameplayManager::SaveCoins() {
     KZ_API::AddDriftPoints(static_cast<int>(currentPlayerCar->currentDriftPoints));
 }
 
+void KZ_GameplayManager::GetAurexViewByNickname(const std::string& nickname) {
+    const auto players = FindAll<KZ_PlayerManager>();
+    const auto target =
+        std::ranges::find_if(players, [&](const KZ_PlayerManager* p) { return p->nickName == nickname; });
+    if (target == players.end()) {
+        Log::Warning("Oyuncu bulunamadı: {}", nickname);
+        return;
+    }
+    QVX_CarController* const other = (*target)->CarController();
+    QVX_CarController* const own = currentPlayerCar ? currentPlayerCar->CarController() : nullptr;
+    if (!other || !other->object.IsActive()) {
+        Log::Warning("Oyuncunun arabası bulunamadı: {}", nickname);
+        return;
+    }
+    if (!own) return;
+    constexpr float kBeside = 3;  ///< m to the other car's right.
+    QVX::Transport(*own, other->object.Position() + other->object.Right() * kBeside, other->object.Rotation(), true);
+}
+
 void KZ_GameplayManager::FinishRace() {
     Log::Info("Race Completed");
     raceStarted = false;

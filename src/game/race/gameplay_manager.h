@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/core/event.h"
@@ -55,6 +56,8 @@ public:
     void SpawnPlayerOffline();
     /// Banks the player's open combo: its coins and its points.
     void SaveCoins();
+    /// Puts the player's car three metres to the right of the first car whose player has that name, facing its way.
+    void GetAurexViewByNickname(const std::string& nickname);
     /// Standings order: more points first.
     static bool SortByCoins(const KZ_PlayerManager& a, const KZ_PlayerManager& b);
 
