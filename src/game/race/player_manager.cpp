@@ -24,7 +24,8 @@ constexpr int kHighMultiplier = 2;
 constexpr float kCrashSoundPoints = 10;  ///< A combo above this goes with a crash sound.
 constexpr float kCrashVolume = 0.75f;
 constexpr float kForceAppPointDistance = 0.1f;
-constexpr float kGroundProbe = 10;  ///< m below the first wheel.
+constexpr float kGroundProbe = 10;            ///< m below the first wheel.
+constexpr float kGroundSnapTolerance = 0.3f;  ///< m: a car set down this near its resting height stays as placed.
 constexpr float kKmhPerMs = 3.6f;
 
 constexpr float kYawHelp = 0.75f;     ///< rad/s² at full steering.
@@ -68,7 +69,13 @@ void KZ_PlayerManager::OnCreate() {
 }
 
 void KZ_PlayerManager::AddDriftAssister() {
-    Object& assister = object.AddChild("Drift Assister", kAssisterPosition);
+    // Raised to the middle of the body's box: the car's origin lies on the ground, which the box must never touch.
+    Vec3 position = kAssisterPosition;
+    if (const BoxCollider* const body = object.GetInChildren<BoxCollider>(Inactive::Include)) {
+        const auto bounds = body->WorldBounds();
+        position.y = std::max(position.y, (bounds.min.y + bounds.max.y) / 2 - object.Position().y);
+    }
+    Object& assister = object.AddChild("Drift Assister", position);
     assister.SetLayer(Layers::Find("KZ_DriftAssister"));
     BoxCollider& box = assister.Add<BoxCollider>();
     box.size = kAssisterSize;
@@ -88,9 +95,12 @@ void KZ_PlayerManager::CheckGroundGap() {
     const Vec3 wheelPosition = wheel->object.Position();
     const auto hit = Physics::Raycast(wheelPosition, -kUp, kGroundProbe);
     if (!hit) return;
+    // The car's origin lies on the ground below its wheels' tops, so the tyre at half its travel touches the ground.
     Vec3 position = object.Position();
-    position.y =
-        wheel->radius + std::abs(position.y - wheelPosition.y) + hit->point.y + wheel->suspensionDistance * 0.5f;
+    const float resting =
+        hit->point.y + wheel->radius + wheel->suspensionDistance * 0.5f - std::abs(wheelPosition.y - position.y);
+    if (std::abs(resting - position.y) < kGroundSnapTolerance) return;
+    position.y = resting;
     object.SetPosition(position);
 }
 
