@@ -5,7 +5,7 @@
 #include "content/screens/widgets.h"
 #include "game/hud/canvas_manager.h"
 #include "game/race/out_of_bounds.h"
-#include "game/widgets/audio_helpers.h"
+#include "game/widgets/play_sound.h"
 #include "game/widgets/informer.h"
 #include "game/widgets/soundtrack.h"
 #include "platform/audio/audio_source.h"

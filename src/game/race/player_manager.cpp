@@ -2,7 +2,7 @@
 
 #include "game/profile/settings.h"
 #include "game/race/gameplay_manager.h"
-#include "game/widgets/audio_helpers.h"
+#include "game/widgets/play_sound.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"

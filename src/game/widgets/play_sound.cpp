@@ -1,4 +1,4 @@
-#include "game/widgets/audio_helpers.h"
+#include "game/widgets/play_sound.h"
 
 #include "platform/audio/audio_filter.h"
 #include "platform/audio/audio_source.h"
