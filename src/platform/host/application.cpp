@@ -6,6 +6,7 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/input/input_system.h"
+#include "platform/net/network.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scenes.h"
 #include "platform/scene/timers.h"
@@ -54,6 +55,7 @@ void Application::RunFrame(float elapsedSeconds, const std::function<void()>& dr
     RoutineScheduler& routines = Shared<RoutineScheduler>();
     Shared<Clock>().BeginFrame(elapsedSeconds);
 
+    Net().Service();
     Input().Update();
     ProcessPointerEvents();
     world.RunStarts();
