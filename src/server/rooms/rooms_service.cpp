@@ -97,6 +97,7 @@ private:
         double floodWindow = 0;
         int droppedInWindow = 0;
         bool floodReported = false;
+        const char* closing = nullptr;  ///< Why the server is closing it.
         Bucket logLines;
         double lastLog = 0;
         int suppressedLines = 0;
@@ -218,8 +219,7 @@ void RoomsService::Core::Handle(const ENetEvent& event) {
         case ENET_EVENT_TYPE_CONNECT: Connect(event.peer, event.data); break;
         case ENET_EVENT_TYPE_DISCONNECT:
             if (const auto found = connections_.find(event.peer); found != connections_.end()) {
-                Disconnect(*found->second,
-                           event.data == 0 && found->second->lastMessage + 1 < now_ ? "timed out or left" : "left");
+                Disconnect(*found->second, found->second->closing ? found->second->closing : "left or timed out");
             }
             break;
         case ENET_EVENT_TYPE_RECEIVE:
@@ -293,10 +293,10 @@ bool RoomsService::Core::Admit(Connection& c, std::size_t size) {
         c.floodReported = true;
         Refuse(c, Refusal::Flooding, "messages are coming faster than the server takes them; some are dropped");
     }
-    if (c.droppedInWindow > settings_.floodLimit) {
-        Log(fmt::format("connection {} ({}) closed: flooding", c.id, c.address));
-        enet_peer_disconnect(c.peer, static_cast<std::uint32_t>(Goodbye::Flooding));
-        c.droppedInWindow = -1'000'000;  // Said once.
+    if (c.droppedInWindow > settings_.floodLimit && !c.closing) {
+        // Later: what is queued for it, the refusal too, goes first.
+        c.closing = "flooding";
+        enet_peer_disconnect_later(c.peer, static_cast<std::uint32_t>(Goodbye::Flooding));
     }
     return false;
 }
