@@ -12,15 +12,14 @@ namespace {
 /// On the wire a bool is its own tag, so that the many flags of a stream cost a byte each.
 enum Tag : std::uint8_t { kByte, kInt32, kFloat32, kFalse, kTrue, kString, kVector, kRotation, kTagCount };
 
-/// The longest start of `text` within `maxBytes` that doesn't split a character.
+}  // namespace
+
 std::string_view CutAtCharacter(std::string_view text, std::size_t maxBytes) {
     if (text.size() <= maxBytes) return text;
     std::size_t end = maxBytes;
     while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
     return text.substr(0, end);
 }
-
-}  // namespace
 
 void Writer::U16(std::uint16_t value) {
     U8(static_cast<std::uint8_t>(value));
@@ -221,6 +220,7 @@ std::vector<Value> UnpackValues(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<Value> ValueReader::Next() {
+    if (!error_.empty()) return std::nullopt;
     if (reader_.AtEnd()) {
         NoteError("the stream has no more values");
         return std::nullopt;

@@ -74,6 +74,8 @@ private:
 
 /// True when the bytes are valid UTF-8.
 bool IsUtf8(std::string_view text);
+/// The longest start of a UTF-8 text within `maxBytes` that doesn't split a character.
+std::string_view CutAtCharacter(std::string_view text, std::size_t maxBytes);
 
 /// A list of tagged values, kept encoded: what a stream, a call or an instantiation carries. The server checks one
 /// and passes it on without unpacking it.
@@ -93,14 +95,15 @@ std::vector<Value> UnpackValues(std::span<const std::uint8_t> bytes);
 
 /// Reads a PackedValues one typed value at a time, for a stream or a call's arguments.
 ///
-/// A read of the wrong type, or past the end, fails: it leaves its target and the position as they were, and is
-/// remembered in Error(). Later reads of the right type still work.
+/// A read of the wrong type, or past the end, fails and leaves its target as it was. The fault is remembered in
+/// Error(), and every later read fails too: what follows a misread can't be trusted.
 class ValueReader {
 public:
     explicit ValueReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
     template <WireType T>
     bool Read(T& into) {
+        if (!error_.empty()) return false;
         const std::size_t start = reader_.Position();
         std::optional<Value> value = Next();
         if (value && TypeOf(*value) == kTypeOf<T>) {

@@ -38,13 +38,10 @@ TEST(Values, AWrongTypeFailsAndChangesNothing) {
     EXPECT_EQ(number, 42);
     EXPECT_THAT(reader.Error(), testing::HasSubstr("int32 where the stream holds a float32"));
 
-    // The failed read took nothing, so the right one still finds its value, and the next one after it.
+    // What follows a misread can't be trusted: nothing more is read, not even of the right type.
     float speed = 0;
-    EXPECT_TRUE(reader.Read(speed));
-    EXPECT_EQ(speed, 2.5f);
-    EXPECT_TRUE(reader.Read(number));
-    EXPECT_EQ(number, 9);
-    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_FALSE(reader.Read(speed));
+    EXPECT_EQ(speed, 0);
 }
 
 TEST(Values, ReadingPastTheEndFailsAndChangesNothing) {

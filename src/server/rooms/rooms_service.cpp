@@ -353,10 +353,13 @@ void RoomsService::Core::On(Connection& c, Hello& m) {
         enet_peer_disconnect_later(c.peer, static_cast<std::uint32_t>(Goodbye::VersionMismatch));
         return;
     }
-    if (EncodedSize(m.properties) > kMaxPlayerTableBytes) return Refuse(c, Refusal::BufferFull, "properties too large");
     c.greeted = true;
-    c.nickname = m.nickname.substr(0, kMaxNicknameBytes);
-    c.properties = std::move(m.properties);
+    c.nickname = CutAtCharacter(m.nickname, kMaxNicknameBytes);
+    if (EncodedSize(m.properties) > kMaxPlayerTableBytes) {
+        Refuse(c, Refusal::BufferFull, "the player's properties are too large, and are left out");
+    } else {
+        c.properties = std::move(m.properties);
+    }
     Send(c, Welcome{});
 }
 
@@ -450,7 +453,7 @@ void RoomsService::Core::On(Connection& c, LeaveRoom&) {
 }
 
 void RoomsService::Core::On(Connection& c, SetNickname& m) {
-    c.nickname = m.nickname.substr(0, kMaxNicknameBytes);
+    c.nickname = CutAtCharacter(m.nickname, kMaxNicknameBytes);
     if (c.room) Broadcast(*c.room, PlayerChanged{c.actor, c.nickname, {}}, nullptr);
 }
 
@@ -653,12 +656,19 @@ RoomInfo RoomsService::Core::Listing(const Room& room) const {
 
 void RoomsService::Core::SendRoomList(Connection& c, std::vector<RoomInfo> rooms) {
     // Split so that no message is over the limit; an empty list still tells the client that it has them all.
-    constexpr std::size_t kRoomsPerMessage = 64;
-    for (std::size_t first = 0; first < rooms.size() || first == 0; first += kRoomsPerMessage) {
-        const auto end = rooms.begin() + static_cast<std::ptrdiff_t>(std::min(rooms.size(), first + kRoomsPerMessage));
-        Send(c, RoomList{{rooms.begin() + static_cast<std::ptrdiff_t>(first), end}});
-        if (rooms.empty()) break;
+    RoomList chunk;
+    std::size_t chunkBytes = 16;
+    for (RoomInfo& room : rooms) {
+        const std::size_t bytes = Encode(RoomList{{room}}).size();
+        if (!chunk.rooms.empty() && chunkBytes + bytes > kMaxMessageBytes) {
+            Send(c, chunk);
+            chunk.rooms.clear();
+            chunkBytes = 16;
+        }
+        chunkBytes += bytes;
+        chunk.rooms.push_back(std::move(room));
     }
+    if (!chunk.rooms.empty() || rooms.empty()) Send(c, chunk);
 }
 
 // Sending

@@ -1,6 +1,7 @@
 #include <signal.h>
 
 #include "platform/net/net_fixture.h"
+#include "server/rooms_fixture.h"
 
 namespace slipline {
 namespace {
@@ -372,6 +373,36 @@ TEST_F(NetTest, AServerThatStopsOrIsKilledDisconnectsEveryClient) {
             AwaitExit(server);
         }
     }
+}
+
+}  // namespace
+}  // namespace slipline
+
+namespace slipline {
+namespace {
+
+using namespace protocol;
+
+TEST_F(NetTest, AStaleOrIllTypedStreamChangesNothing) {
+    server::RawClient owner(Service().Port(), "Owner");
+    ASSERT_TRUE(owner.Greet());
+    ASSERT_EQ(owner.Create("Streams"), 1);
+    owner.Send(Instantiate{.viewId = kViewsPerActor + 1, .resource = "Test Car"});
+
+    TestApp& app = NewClient("Reader");
+    ASSERT_TRUE(Connected(app));
+    On(app).JoinRoom("Streams");
+    ASSERT_TRUE(RunUntil([&] { return Find(app, kViewsPerActor + 1); }));
+    const auto stream = [&](std::uint32_t sequence, std::vector<Value> values) {
+        owner.Send(Stream{kViewsPerActor + 1, sequence, server::Pack(std::move(values))});
+        RunFor(0.05f);
+        const Probe& copy = *Find(app, kViewsPerActor + 1);
+        return fmt::format("{} {}", copy.speed, copy.label);
+    };
+    EXPECT_EQ(stream(5, {5.f, std::string("five")}), "5 five");
+    EXPECT_EQ(stream(3, {3.f, std::string("three")}), "5 five");  // Older than the last: dropped.
+    EXPECT_EQ(stream(6, {std::string("six"), 6.f}), "5 five");    // Wrong types: nothing read.
+    EXPECT_EQ(stream(7, {7.f}), "7 five");                        // Short: what is there is read.
 }
 
 }  // namespace
