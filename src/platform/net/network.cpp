@@ -131,8 +131,14 @@ void Network::SetOfflineMode(bool offline) {
     if (offline == offline_) return;
     if (offline) {
         if (state_ != ClientState::Disconnected) {
+            const bool wasInRoom = room_.has_value();
             connection_.Close();
-            Closed(DisconnectCause::None);
+            ClearRoom();
+            inLobby_ = false;
+            Later([this, wasInRoom] {
+                if (wasInRoom) leftRoom.Raise();
+                disconnected.Raise(DisconnectCause::None);
+            });
         }
         offline_ = true;
         state_ = ClientState::ConnectedToMaster;

@@ -206,7 +206,7 @@ void RoomsService::Core::Run(const std::atomic<bool>& stopping) {
             enet_packet_destroy(event.packet);
         }
     }
-    Log(fmt::format("rooms: stopped with {} connections and {} rooms", connections_.size() + 0, rooms_.size()));
+    Log(fmt::format("rooms: stopped with {} connections and {} rooms", connections_.size(), rooms_.size()));
     for (auto& [peer, connection] : connections_) enet_peer_reset(peer);
     connections_.clear();
     rooms_.clear();

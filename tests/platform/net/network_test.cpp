@@ -147,7 +147,8 @@ TEST_F(NetTest, ALateJoinerGetsTheLiveObjectsAndBufferedCallsAndTheStreams) {
     Object* const car = On(host).Instantiate("Test Car", {1, 2, 3}, Yaw(90));
     ASSERT_TRUE(car);
     NetworkView& view = *car->Get<NetworkView>();
-    EXPECT_EQ(view.ViewId(), 1 * protocol::kViewsPerActor + 1);
+    const int carId = view.ViewId();
+    EXPECT_EQ(carId, 1 * protocol::kViewsPerActor + 1);
     EXPECT_TRUE(view.IsMine());
     view.Call("Paint", CallTarget::AllBuffered, std::int32_t{7});
     view.Call("Honk", CallTarget::All);
@@ -177,13 +178,13 @@ TEST_F(NetTest, ALateJoinerGetsTheLiveObjectsAndBufferedCallsAndTheStreams) {
 
     // The owner's leaving takes its object and its buffered calls.
     On(host).LeaveRoom();
-    ASSERT_TRUE(RunUntil([&] { return !On(late).FindView(view.ViewId()); }));
+    ASSERT_TRUE(RunUntil([&] { return !On(late).FindView(carId); }));
     TestApp& later = NewClient("Cy");
     ASSERT_TRUE(Connected(later));
     On(later).JoinRoom("Late");
     ASSERT_TRUE(InRoom(later));
     RunFor(0.2f);
-    EXPECT_FALSE(On(later).FindView(1 * protocol::kViewsPerActor + 1));
+    EXPECT_FALSE(On(later).FindView(carId));
 }
 
 TEST_F(NetTest, TheLowestActorTakesOverAsMasterAndWithItTheSceneViews) {
