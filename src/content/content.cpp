@@ -1,9 +1,13 @@
 #include "content/content.h"
 
 #include "content/scenes/scenes.h"
+#include "content/settings/input_actions.h"
 
 namespace slipline::content {
 
-void RegisterAll() { RegisterScenes(); }
+void RegisterAll() {
+    RegisterInputActions();
+    RegisterScenes();
+}
 
 }  // namespace slipline::content

@@ -31,14 +31,14 @@ int RunServer(const ServerOptions& options) {
         return 1;
     }
 
-    // Leaderboards start here, on the same port number over TCP and with the same data folder
-    // (options.listen, rooms.Port(), options.dataDir), and stop below, before the rooms do.
+    // The leaderboards' LeaderboardService starts here: over TCP on the same address and port number as the rooms
+    // (options.listen, rooms.Port()), keeping its store in options.dataDir. It stops below, before the rooms do.
 
     int signal = 0;
     sigwait(&stopSignals, &signal);
     spdlog::info("stopping on {}", signal == SIGTERM ? "SIGTERM" : "SIGINT");
 
-    // Leaderboards stop here.
+    // The LeaderboardService stops here.
 
     rooms.Stop();
     return 0;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include <CLI/CLI.hpp>
 
@@ -33,10 +34,10 @@ int main(int argc, char** argv) {
     CLI::App cli("Plays Slipline from a script, without a window.");
     slipline::playtest::Options options;
     std::string script, size = "1280x720";
-    std::uint64_t seed = 1;
+    std::optional<std::uint64_t> seed;
     cli.add_option("script", script, "Commands, one a line; standard input when absent");
     cli.add_option("--data-dir", options.setup.dataDir, "Where settings are saved; a fresh folder when absent");
-    cli.add_option("--seed", seed, "Seed of the game's random numbers");
+    cli.add_option("--seed", seed, "Seed of the game's random numbers; from the system when absent");
     cli.add_option("--fps", options.framesPerSecond, "Simulated frames a second")->check(CLI::Range(1, 1000));
     cli.add_option("--size", size, "Screen size in pixels, WxH");
     cli.add_flag("--touch", options.setup.touch, "On-screen controls");
@@ -53,7 +54,9 @@ int main(int argc, char** argv) {
         std::cerr << "playtest: --size expects WxH\n";
         return 1;
     }
-    options.setup.seed = seed;
+    options.setup.seed = seed;  // None: the application takes one from the system.
+    // A simulated frame is as long as asked, even when that is longer than a stall that a window would cap.
+    options.setup.longestFrame = std::max(options.setup.longestFrame, 1.f / options.framesPerSecond);
 
     ScratchFolder scratch;
     if (options.setup.dataDir.empty()) options.setup.dataDir = scratch.Path();
@@ -75,7 +78,7 @@ int main(int argc, char** argv) {
     }
     std::string line;
     while (std::getline(input, line)) {
-        const nlohmann::json reply = player.Execute(line);
+        const nlohmann::ordered_json reply = player.Execute(line);
         if (reply.is_null()) continue;  // A blank line or a comment.
         std::cout << reply.dump() << std::endl;
         if (!script.empty() && !reply.value("ok", false)) return 1;

@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include <SDL_keyboard.h>
+
 #include "content/content.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
@@ -22,7 +24,10 @@
 namespace slipline::playtest {
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
+
+/// Seconds; a longer wait is a typing error.
+constexpr float kLongestWait = 3600;
 
 Json Ok() { return {{"ok", true}}; }
 Json Error(std::string text) { return {{"ok", false}, {"error", std::move(text)}}; }
@@ -126,17 +131,22 @@ Json Player::Execute(std::string_view line) {
         if (argumentCount < 3) return Error("usage: set KEY int|float|text VALUE");
         const std::string& key = argument(0);
         const std::string& kind = argument(1);
-        const std::string value = words.rest.substr(words.rest.find(kind) + kind.size() + 1);
+        // The value is the rest of the line after the kind, spaces and all.
+        std::string_view value = words.rest;
+        for (int skipped = 0; skipped < 2; ++skipped) {
+            value.remove_prefix(std::min(value.find_first_of(" \t"), value.size()));
+            value.remove_prefix(std::min(value.find_first_not_of(" \t"), value.size()));
+        }
         if (kind == "int") {
-            const auto number = ParseInt(value);
-            if (!number) return Error("not a whole number: " + value);
+            const auto number = ParseInt(std::string(value));
+            if (!number) return Error("not a whole number: " + std::string(value));
             Prefs::SetInt(key, *number);
         } else if (kind == "float") {
-            const auto number = ParseFloat(value);
-            if (!number) return Error("not a number: " + value);
+            const auto number = ParseFloat(std::string(value));
+            if (!number) return Error("not a number: " + std::string(value));
             Prefs::SetFloat(key, *number);
         } else if (kind == "text") {
-            Prefs::SetString(key, value);
+            Prefs::SetString(key, std::string(value));
         } else {
             return Error("unknown kind " + kind);
         }
@@ -152,7 +162,7 @@ Json Player::Execute(std::string_view line) {
     }
     if (name == "wait") {
         const auto seconds = argumentCount == 1 ? ParseFloat(argument(0)) : std::nullopt;
-        if (!seconds || *seconds < 0) return Error("usage: wait SECONDS");
+        if (!seconds || *seconds < 0 || *seconds > kLongestWait) return Error("usage: wait SECONDS, up to an hour");
         const SoundMeter before = Audio::Meter();
         RunFor(*seconds);
         memory_->soundLevel = Audio::Meter().RmsSince(before);
@@ -161,12 +171,15 @@ Json Player::Execute(std::string_view line) {
     if (name == "key") {
         if (argumentCount != 2 || (argument(1) != "down" && argument(1) != "up"))
             return Error("usage: key NAME down|up");
+        if (SDL_GetKeyFromName(argument(0).c_str()) == SDLK_UNKNOWN) return Error("no key is named " + argument(0));
         Devices().SetKey(argument(0), argument(1) == "down");
         return Ok();
     }
     if (name == "pad") {
         const auto value = argumentCount == 2 ? ParseFloat(argument(1)) : std::nullopt;
         if (!value) return Error("usage: pad CONTROL VALUE");
+        if (Devices().FindControlId(DeviceKind::Gamepad, argument(0)) < 0)
+            return Error("a gamepad has no control named " + argument(0));
         if (!std::exchange(memory_->gamepadConnected, true)) Devices().ConnectGamepad(Memory::kGamepad);
         Devices().SetGamepadControl(Memory::kGamepad, argument(0), *value);
         return Ok();
@@ -213,7 +226,7 @@ Json Player::Execute(std::string_view line) {
     if (name == "shot") {
         if (argumentCount != 1) return Error("usage: shot FILE");
         std::string failure;
-        app_->RunFrame(0, [&] { Draw(failure); });
+        app_->Redraw([&] { Draw(failure); });
         if (!failure.empty()) return Error(failure);
         if (std::string written = WritePng(argument(0), screen_->ReadPixels()); !written.empty()) return Error(written);
         return Ok();
@@ -253,7 +266,7 @@ Json Player::State() {
     for (int index = 0; index < Scenes().Count(); ++index) scenes.push_back(Scenes().NameOf(index));
     state["scenes"] = scenes;
     state["time"] = Time::RealNow();
-    state["errors"] = Shared<LogHistory>().errorCount;
+    state["errors"] = Shared<LogHistory>().firstErrors;
     Json saved = Json::object();
     for (const auto& [key, value] : Prefs::All()) {
         std::visit([&](const auto& held) { saved[key] = held; }, value);

@@ -29,7 +29,7 @@ public:
     const std::string& Failure() const { return failure_; }
 
     /// Runs one command line and answers with its JSON reply.
-    nlohmann::json Execute(std::string_view line);
+    nlohmann::ordered_json Execute(std::string_view line);
 
 private:
     struct Memory;
@@ -38,8 +38,8 @@ private:
     bool Draw(std::string& failure);
     void RunFrame(bool draw = false);
     void RunFor(double seconds);
-    nlohmann::json Click(const std::string& label);
-    nlohmann::json State();
+    nlohmann::ordered_json Click(const std::string& label);
+    nlohmann::ordered_json State();
 
     Options options_;
     std::unique_ptr<Application> app_;

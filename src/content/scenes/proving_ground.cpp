@@ -2,7 +2,10 @@
 
 #include "content/builders/mesh_builders.h"
 #include "content/builders/texture_builders.h"
+#include "content/screens/mobile_controls.h"
+#include "content/screens/theme.h"
 #include "content/screens/widgets.h"
+#include "content/settings/camera_rig.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/environment.h"
@@ -10,6 +13,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/resources.h"
+#include "vehicle/core/scene_manager.h"
 
 namespace slipline::content {
 namespace {
@@ -61,13 +65,25 @@ void AddSurfaceStrip(Scene& scene, std::string name, float x, MaterialRef look) 
     strip.Get<BoxCollider>()->material = std::make_shared<PhysicsMaterial>(PhysicsMaterial{.name = std::move(name)});
 }
 
-/// A quiet card in the top left that says where this is and how to drive.
-void AddSign(Scene& scene) {
+/// A quiet card in the top left that says where this is and how to drive, and the on-screen controls.
+void AddScreens(Scene& scene) {
     Object& screen = AddScreen(scene.Add("Proving Ground Canvas"));
     Object& panel = AddPanel(screen, "Sign", {0, 1}, {40, -40}, {980, 230});
     AddColumn(panel);
     AddTitle(panel, "Proving ground");
     AddLabel(panel, "Keys", "W A S D or arrows drive, Space handbrake, C camera");
+
+    const MobileControlsStyle style{.font = ThemeFont(Weight::Bold), .accent = kTheme.accent};
+    BuildMobileControls(screen, style);
+    BuildInformer(screen, style);
+}
+
+/// The chase camera with its fixed and cinematic companions.
+void AddCameras(Scene& scene) {
+    // Until a car is driven, the rig looks over the start line.
+    BuildVehicleCamera(scene.Add("Vehicle Camera", {{-9, 4, -14}, LookRotation({0.45f, -0.2f, 1})}));
+    BuildFixedCamera(scene.Add("Fixed Camera"));
+    BuildCinematicCamera(scene.Add("Cinematic Camera"));
 }
 
 void SetTheAir() {
@@ -81,6 +97,7 @@ void SetTheAir() {
 
 void BuildProvingGround(Scene& scene) {
     SetTheAir();
+    scene.Add("Scene Manager").Add<QVX_SceneManager>();
     const MaterialRef asphalt = TexturedMaterial("Grid asphalt", GridAsphalt(), kGridCell, 0.15f);
     const MaterialRef concrete = TexturedMaterial("Concrete", BuildConcrete(256), 8, 0.2f);
 
@@ -106,11 +123,8 @@ void BuildProvingGround(Scene& scene) {
     Object& sun = scene.Add("Sun", {{}, LookRotation(-Shared<Environment>().sunDirection)});
     sun.Add<Light>(Light::Type::Directional, Shared<Environment>().sunColor, Shared<Environment>().sunIntensity);
 
-    Object& camera = scene.Add("Main Camera", {{-9, 4, -14}, LookRotation({0.45f, -0.2f, 1})});
-    camera.tag = "MainCamera";
-    camera.Add<Camera>();
-
-    AddSign(scene);
+    AddCameras(scene);
+    AddScreens(scene);
 }
 
 }  // namespace slipline::content

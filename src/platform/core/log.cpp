@@ -11,6 +11,7 @@ namespace slipline::Log {
 namespace {
 
 constexpr std::size_t kRememberedLines = 256;
+constexpr std::size_t kRememberedErrors = 100;
 
 void Print(spdlog::level::level_enum level, std::string_view text) {
     static const auto logger = [] {
@@ -29,7 +30,8 @@ void Write(LogLevel level, std::string text) {
     if (!history || level >= history->printFrom) Print(kLevels[static_cast<int>(level)], text);
     if (!history) return;
 
-    if (level == LogLevel::Error) ++history->errorCount;
+    if (level == LogLevel::Error && ++history->errorCount <= static_cast<int>(kRememberedErrors))
+        history->firstErrors.push_back(text);
     if (history->recent.size() == kRememberedLines) history->recent.pop_front();
     history->recent.push_back({level, std::move(text)});
 }

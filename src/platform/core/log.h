@@ -3,6 +3,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <fmt/core.h>
 
@@ -19,6 +20,8 @@ struct LogHistory {
 
     std::deque<Line> recent;
     int errorCount = 0;
+    /// The first error lines, for tools that report them.
+    std::vector<std::string> firstErrors;
     LogLevel printFrom = LogLevel::Info;  ///< Lines below this level are remembered but not printed.
 };
 

@@ -24,6 +24,8 @@ struct HostSetup {
     IVec2 screenSize{1280, 720};        ///< Pixels. The host keeps it up to date.
     bool touch = false;                 ///< The player has fingers and no keys: show the on-screen controls.
     SoundOutput sound = SoundOutput::None;
+    /// A longer frame counts as this long, so that catching up after a stall never spirals.
+    float longestFrame = 0.1f;
     std::function<void(const std::string& url)> openUrl;
 };
 

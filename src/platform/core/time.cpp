@@ -4,8 +4,8 @@
 
 namespace slipline {
 
-void Clock::BeginFrame(float elapsedSeconds) {
-    realDelta_ = Clamp(elapsedSeconds, 0, kLongestFrame);
+void Clock::BeginFrame(float elapsedSeconds, float longestFrame) {
+    realDelta_ = Clamp(elapsedSeconds, 0, longestFrame);
     delta_ = realDelta_ * scale_;
     realNow_ += realDelta_;
     now_ += delta_;

@@ -12,10 +12,8 @@ enum class TimeBase { Scaled, Real };
 /// One application's time: frames of any length, and physics steps of one length that catch up with them.
 class Clock {
 public:
-    /// A longer stall counts as this long, so that catching up never spirals.
-    static constexpr float kLongestFrame = 0.1f;
-
-    void BeginFrame(float elapsedSeconds);
+    /// A longer frame counts as `longestFrame`, so that catching up after a stall never spirals.
+    void BeginFrame(float elapsedSeconds, float longestFrame);
     /// Enters the next physics step, if one is due.
     bool BeginStep();
     void EndStep() { inStep_ = false; }

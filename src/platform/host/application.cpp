@@ -6,6 +6,7 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/input/input_system.h"
+#include "platform/net/leaderboard_client.h"
 #include "platform/net/network.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scenes.h"
@@ -53,9 +54,10 @@ void Application::RunFrame(float elapsedSeconds, const std::function<void()>& dr
     MakeCurrent();
     World& world = Shared<World>();
     RoutineScheduler& routines = Shared<RoutineScheduler>();
-    Shared<Clock>().BeginFrame(elapsedSeconds);
+    Shared<Clock>().BeginFrame(elapsedSeconds, Host().longestFrame);
 
     Net().Service();
+    Leaderboards().Deliver();
     Input().Update();
     ProcessPointerEvents();
     world.RunStarts();

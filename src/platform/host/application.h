@@ -23,6 +23,11 @@ public:
 
     /// One whole frame. `draw` is called when the scene is ready to be drawn.
     void RunFrame(float elapsedSeconds, const std::function<void()>& draw = {});
+    /// Draws the frame as the last one left it, without running anything, such as for a screenshot.
+    void Redraw(const std::function<void()>& draw) {
+        MakeCurrent();
+        draw();
+    }
 
     void SetScreenSize(IVec2 pixels) { context_.Get<HostSetup>().screenSize = pixels; }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <SDL.h>
@@ -120,12 +121,16 @@ private:
 }  // namespace
 
 int RunInWindow(HostSetup setup, const WindowOptions& options) {
+    // Made before the application and filled after it, so that the application goes first, while its context lives.
+    std::optional<SdlSession> sdl;
+    std::unique_ptr<SDL_Window, WindowDeleter> window;
+    std::unique_ptr<void, ContextDeleter> context;
     Application app(std::move(setup));
     if (!app.Failure().empty()) return Fail(app.Failure());
     if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER"))
         return Fail("no display to open a window on (set DISPLAY, or SDL_VIDEODRIVER=offscreen to run unseen)");
-    SdlSession sdl;
-    if (!sdl.ok) return Fail(fmt::format("no display to open a window on ({})", SDL_GetError()));
+    sdl.emplace();
+    if (!sdl->ok) return Fail(fmt::format("no display to open a window on ({})", SDL_GetError()));
     // Without a display SDL falls back on a driver that shows nothing; that is only wanted when asked for by name.
     const std::string_view driver = SDL_GetCurrentVideoDriver();
     if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && !SDL_getenv("SDL_VIDEODRIVER"))
@@ -140,11 +145,11 @@ int RunInWindow(HostSetup setup, const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
-    const std::unique_ptr<SDL_Window, WindowDeleter> window(
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Host().screenSize.x,
-                         Host().screenSize.y, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  Host().screenSize.x, Host().screenSize.y,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window) return Fail(fmt::format("the window could not be opened ({})", SDL_GetError()));
-    const std::unique_ptr<void, ContextDeleter> context(SDL_GL_CreateContext(window.get()));
+    context.reset(SDL_GL_CreateContext(window.get()));
     if (!context) return Fail(fmt::format("this display has no OpenGL ES 3.0 ({})", SDL_GetError()));
     SDL_GL_SetSwapInterval(1);
     IVec2 pixels;

@@ -21,7 +21,8 @@ struct RaycastHit {
 };
 
 /// Scene-wide physics: gravity, the layer matrix and casts. Casts hit triggers, skip a collider that contains their
-/// origin, and skip the "Ignore Raycast" layer unless the mask names it (LayerMask::All names it).
+/// origin, and skip the "Ignore Raycast" layer unless the mask names it (LayerMask::All names it; the default mask
+/// doesn't).
 namespace Physics {
 
 Vec3 Gravity();
@@ -32,15 +33,15 @@ void IgnoreLayerCollision(int a, int b, bool ignore = true);
 bool LayersCollide(int a, int b);
 
 std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance = 1e6f,
-                                  LayerMask mask = LayerMask::All());
+                                  LayerMask mask = LayerMask::DefaultRaycast());
 /// Nearest first.
 std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = 1e6f,
-                                   LayerMask mask = LayerMask::All());
+                                   LayerMask mask = LayerMask::DefaultRaycast());
 std::optional<RaycastHit> SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance = 1e6f,
-                                     LayerMask mask = LayerMask::All());
-std::vector<Collider*> OverlapSphere(Vec3 center, float radius, LayerMask mask = LayerMask::All());
+                                     LayerMask mask = LayerMask::DefaultRaycast());
+std::vector<Collider*> OverlapSphere(Vec3 center, float radius, LayerMask mask = LayerMask::DefaultRaycast());
 std::vector<Collider*> OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation = kIdentity,
-                                  LayerMask mask = LayerMask::All());
+                                  LayerMask mask = LayerMask::DefaultRaycast());
 
 }  // namespace Physics
 }  // namespace slipline

@@ -3,10 +3,11 @@
 namespace slipline {
 namespace {
 
-/// Answers the held value to edit, copying it first unless this holder made it and is its only owner.
+/// Answers the held value to edit, copying it first unless this holder made it. What the renderer keeps of a drawn
+/// frame also holds it, so the count of holders can't tell.
 template <class T>
 T& Own(std::shared_ptr<const T>& held, bool& owned) {
-    if (!owned || !held || held.use_count() > 1) {
+    if (!owned || !held) {
         held = held ? std::make_shared<T>(*held) : std::make_shared<T>();
         owned = true;
     }
@@ -23,6 +24,15 @@ MeshRenderer::MeshRenderer(MeshRef mesh, MaterialRef material) : mesh_(std::move
     materials_.push_back(std::move(material));
     ownMaterials_.push_back(false);
 }
+
+MeshRenderer::MeshRenderer(const MeshRenderer& original)
+    : Component(original),
+      castShadows(original.castShadows),
+      isStatic(original.isStatic),
+      cullDistance(original.cullDistance),
+      mesh_(original.mesh_),
+      materials_(original.materials_),
+      ownMaterials_(original.materials_.size(), false) {}
 
 void MeshRenderer::SetSharedMesh(MeshRef mesh) {
     mesh_ = std::move(mesh);

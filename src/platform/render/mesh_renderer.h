@@ -44,7 +44,8 @@ public:
 
     void CloneOnto(Object& clone) const override { clone.Add<MeshRenderer>(*this); }
 
-    MeshRenderer(const MeshRenderer& original) = default;
+    /// A clone shares the mesh and the materials until one of them is edited.
+    MeshRenderer(const MeshRenderer& original);
 
 private:
     MeshRef mesh_;

@@ -15,6 +15,8 @@ struct LayerMask {
     std::uint32_t bits = 0;
 
     static constexpr LayerMask All() { return {~0u}; }
+    /// What casts look at unless told otherwise: every layer but "Ignore Raycast".
+    static constexpr LayerMask DefaultRaycast() { return {~(1u << kIgnoreRaycastLayer)}; }
     /// Empty for a layer that doesn't exist.
     static constexpr LayerMask Of(int layer) { return {layer >= 0 && layer < kLayerCount ? 1u << layer : 0}; }
     static LayerMask Named(std::initializer_list<std::string_view> names);

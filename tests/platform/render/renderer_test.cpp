@@ -269,6 +269,8 @@ TEST(MeshRenderer, EditingASharedMeshOrMaterialMakesAPrivateCopy) {
     EXPECT_EQ(b.SharedMesh(), shared);
     EXPECT_EQ(shared->positions[0], edited.positions[0] - kUp);
     EXPECT_EQ(&a.EditMesh(), &edited) << "the private copy is edited in place";
+    const MeshRef keptByTheLastFrame = a.SharedMesh();
+    EXPECT_EQ(&a.EditMesh(), &edited) << "what the renderer keeps of a drawn frame doesn't make it shared";
 
     a.EditMaterial().SetColor(MaterialProperty::kColor, kBlue);
     EXPECT_EQ(b.SharedMaterials()[0]->GetColor(MaterialProperty::kColor), kRed);
