@@ -148,9 +148,9 @@ private:
     std::vector<std::unique_ptr<TestApp>> apps_;
 };
 
-/// Starts this test program again as a helper process: "server" serves rooms on the port until it is signalled;
+/// Starts this test program again as a child process: "server" serves rooms on the port until it is signalled;
 /// "client" joins the room named "Spare" on a server at the port and stays.
-pid_t SpawnHelper(const std::string& role, std::uint16_t port);
+pid_t SpawnChild(const std::string& role, std::uint16_t port);
 /// The exit status, or -1 when it was killed by a signal or doesn't end within the time.
 int AwaitExit(pid_t pid, float seconds = 5);
 

@@ -332,21 +332,21 @@ TEST_F(NetTest, AKilledClientIsGoneWithinTenSeconds) {
     ASSERT_TRUE(Connected(host));
     On(host).CreateRoom("Spare");
     ASSERT_TRUE(InRoom(host));
-    const pid_t helper = SpawnHelper("client", Service().Port());
+    const pid_t child = SpawnChild("client", Service().Port());
     ASSERT_TRUE(RunUntil([&] { return On(host).CurrentRoom()->PlayerCount() == 2; }, 10));
 
-    kill(helper, SIGKILL);
-    AwaitExit(helper);
+    kill(child, SIGKILL);
+    AwaitExit(child);
     const auto killed = std::chrono::steady_clock::now();
     ASSERT_TRUE(RunUntil([&] { return On(host).CurrentRoom()->PlayerCount() == 1; }, 12));
     EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::seconds(10));
-    EXPECT_THAT(Journal(host), testing::Contains("left Helper"));
+    EXPECT_THAT(Journal(host), testing::Contains("left Child"));
 }
 
 TEST_F(NetTest, AServerThatStopsOrIsKilledDisconnectsEveryClient) {
     for (const int signal : {SIGTERM, SIGKILL}) {
         const std::uint16_t port = FreePort();
-        const pid_t server = SpawnHelper("server", port);
+        const pid_t server = SpawnChild("server", port);
         TestApp& a = NewClientOf(fmt::format("127.0.0.1:{}", port), "A");
         TestApp& b = NewClientOf(fmt::format("127.0.0.1:{}", port), "B");
         for (TestApp* app : {&a, &b}) {

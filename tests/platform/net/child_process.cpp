@@ -10,13 +10,13 @@
 namespace slipline {
 namespace {
 
-constexpr const char* kRole = "SLIPLINE_HELPER_ROLE";
-constexpr const char* kPort = "SLIPLINE_HELPER_PORT";
+constexpr const char* kRole = "SLIPLINE_CHILD_ROLE";
+constexpr const char* kPort = "SLIPLINE_CHILD_PORT";
 
-int RunHelper(std::string_view role, std::uint16_t port) {
+int RunChild(std::string_view role, std::uint16_t port) {
     if (role == "server") return server::RunServer({.port = port, .dataDir = "/tmp"});
     TestApp app(HostSetup{.server = "127.0.0.1:" + std::to_string(port)});
-    Net().SetNickname("Helper");
+    Net().SetNickname("Child");
     Net().Connect();
     bool asked = false;
     while (true) {
@@ -26,24 +26,24 @@ int RunHelper(std::string_view role, std::uint16_t port) {
     }
 }
 
-// A helper process is this program started again with the role in its environment: it becomes the helper before any
+// A child process is this program started again with the role in its environment: it takes the role before any
 // test runs.
-[[maybe_unused]] const bool kIsHelper = [] {
+[[maybe_unused]] const bool kIsChild = [] {
     if (const char* role = std::getenv(kRole))
-        _exit(RunHelper(role, static_cast<std::uint16_t>(std::atoi(std::getenv(kPort)))));
+        _exit(RunChild(role, static_cast<std::uint16_t>(std::atoi(std::getenv(kPort)))));
     return false;
 }();
 
 }  // namespace
 
-pid_t SpawnHelper(const std::string& role, std::uint16_t port) {
+pid_t SpawnChild(const std::string& role, std::uint16_t port) {
     // Made before forking: between fork and exec, with other threads about, only the plainest calls are safe.
     std::vector<std::string> variables = {fmt::format("{}={}", kRole, role), fmt::format("{}={}", kPort, port)};
     for (char** variable = environ; *variable; ++variable) variables.emplace_back(*variable);
     std::vector<char*> environment;
     for (std::string& variable : variables) environment.push_back(variable.data());
     environment.push_back(nullptr);
-    char name[] = "helper";
+    char name[] = "child";
     char* const arguments[] = {name, nullptr};
 
     const pid_t pid = fork();
