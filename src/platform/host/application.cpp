@@ -7,6 +7,7 @@
 #include "platform/core/time.h"
 #include "platform/input/input_system.h"
 #include "platform/net/leaderboard_client.h"
+#include "platform/net/network.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scenes.h"
 #include "platform/scene/timers.h"
@@ -55,6 +56,7 @@ void Application::RunFrame(float elapsedSeconds, const std::function<void()>& dr
     RoutineScheduler& routines = Shared<RoutineScheduler>();
     Shared<Clock>().BeginFrame(elapsedSeconds, Host().longestFrame);
 
+    Net().Service();
     Leaderboards().Deliver();
     Input().Update();
     ProcessPointerEvents();
