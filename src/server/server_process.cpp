@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spdlog/spdlog.h>
 
+#include "server/leaderboard/service.h"
 #include "server/rooms/rooms_service.h"
 
 namespace slipline::server {
@@ -31,14 +32,19 @@ int RunServer(const ServerOptions& options) {
         return 1;
     }
 
-    // The leaderboards' LeaderboardService starts here: over TCP on the same address and port number as the rooms
-    // (options.listen, rooms.Port()), keeping its store in options.dataDir. It stops below, before the rooms do.
+    // The leaderboards listen over TCP on the rooms' port number.
+    LeaderboardService leaderboards;
+    if (const auto failure = leaderboards.Start(options.listen, rooms.Port(), options.dataDir)) {
+        spdlog::error("leaderboards: {}", *failure);
+        rooms.Stop();
+        return 1;
+    }
 
     int signal = 0;
     sigwait(&stopSignals, &signal);
     spdlog::info("stopping on {}", signal == SIGTERM ? "SIGTERM" : "SIGINT");
 
-    // The LeaderboardService stops here.
+    leaderboards.Stop();
 
     rooms.Stop();
     return 0;
