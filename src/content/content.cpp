@@ -1,12 +1,16 @@
 #include "content/content.h"
 
+#include "content/cars/car_template.h"
 #include "content/scenes/scenes.h"
 #include "content/settings/input_actions.h"
+#include "content/settings/vehicle_settings.h"
 
 namespace slipline::content {
 
 void RegisterAll() {
+    RegisterVehicleSettings();
     RegisterInputActions();
+    RegisterPlayerCarTemplates();
     RegisterScenes();
 }
 

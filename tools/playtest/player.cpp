@@ -8,11 +8,14 @@
 
 #include <SDL_keyboard.h>
 
+#include "content/cars/car_template.h"
+#include "content/cars/player_cars.h"
 #include "content/content.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/input/devices.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scenes.h"
 #include "platform/storage/prefs.h"
@@ -20,6 +23,12 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/pointers.h"
 #include "platform/ui/query.h"
+#include "vehicle/core/car_controller.h"
+#include "vehicle/core/scene_manager.h"
+#include "vehicle/drivetrain/axle.h"
+#include "vehicle/drivetrain/gearbox.h"
+#include "vehicle/settings/runtime_settings.h"
+#include "vehicle/wheels/wheel_collider.h"
 
 namespace slipline::playtest {
 namespace {
@@ -71,6 +80,75 @@ std::optional<int> ParseInt(const std::string& text) {
     }
 }
 
+/// The points that the open drift combo of the player's car would have earned, by the game's scoring rules: the rear
+/// left tyre sliding sideways fast enough scores after a second of it, and a break of up to 1.5 s keeps the combo.
+class ComboMeter {
+public:
+    static constexpr float kDriftSlip = 0.35f;  ///< |sideways slip| of the rear left tyre.
+    static constexpr float kDriftSpeed = 25;    ///< km/h.
+    static constexpr float kDriftTime = 1;      ///< s of sliding before points come.
+    static constexpr float kGrace = 1.5f;       ///< s of break that a combo survives.
+
+    float points = 0;
+
+    void Update(QVX_CarController* car, float dt) {
+        const QVX_Axle* const rear = car ? car->RearAxle() : nullptr;
+        const QVX_WheelCollider* const wheel = rear ? rear->leftWheelCollider.Get() : nullptr;
+        const Rigidbody* const body = car ? car->Rigid() : nullptr;
+        if (!wheel || !body || !car->canControl) {
+            points = timer_ = 0;
+            return;
+        }
+        const bool drifting = std::abs(wheel->wheelSlipAmountSideways) >= kDriftSlip &&
+                              Length(body->Velocity()) * kMpsToKmh >= kDriftSpeed;
+        timer_ = Clamp(timer_ + (drifting ? dt : -dt), 0, kDriftTime + kGrace);
+        if (drifting && timer_ >= kDriftTime) points += dt * PointsPerSecond();
+        if (points > 0 && timer_ < kDriftTime) points = 0;
+    }
+
+private:
+    /// 200 a second at a multiplier of 10 below 10,000 points, of 2 above.
+    float PointsPerSecond() const { return points < 10000 ? 2000.f : 400.f; }
+
+    float timer_ = 0;
+};
+
+/// The player's vehicle, or null.
+QVX_CarController* PlayerVehicle() {
+    if (Scenes().ActiveIndex() < 0) return nullptr;
+    return QVX_SceneManager::Instance().activePlayerVehicle.Get();
+}
+
+/// Degrees, positive while the car moves to the right of where its nose points; 0 when it hardly moves.
+float SlipAngle(const QVX_CarController& car) {
+    const Rigidbody* const body = car.object.Get<Rigidbody>();
+    if (!body) return 0;
+    const Vec3 flat = ProjectOnPlane(body->Velocity(), kUp);
+    constexpr float kStill = 0.5f;  ///< m/s.
+    return Length(flat) < kStill ? 0 : SignedAngle(ProjectOnPlane(car.object.Forward(), kUp), flat, kUp);
+}
+
+/// 1 and up in a forward gear, 0 in neutral or park, -1 in reverse.
+int GearNumber(const QVX_CarController& car) {
+    if (car.reversingNow) return -1;
+    if (car.NGearNow || car.shiftingNow) return 0;
+    return car.currentGear + 1;
+}
+
+Json VehicleState(QVX_CarController& car, float driftPoints) {
+    const Vec3 position = car.object.Position();
+    return {{"name", car.object.name},
+            {"position", {position.x, position.y, position.z}},
+            {"yaw", EulerAngles(car.object.Rotation()).y},
+            {"speed", car.speed},
+            {"slipAngle", SlipAngle(car)},
+            {"rpm", car.engineRPM},
+            {"gear", GearNumber(car)},
+            {"grounded", car.IsGrounded()},
+            {"driftPoints", driftPoints},
+            {"dent", 0}};
+}
+
 }  // namespace
 
 /// What the virtual devices remember between commands.
@@ -78,6 +156,8 @@ struct Player::Memory {
     static constexpr int kGamepad = 0;
     bool gamepadConnected = false;
     float soundLevel = 0;  ///< RMS of the mixed output during the last wait.
+    ComboMeter combo;
+    Ref<QVX_CarController> comboCar;  ///< The car that the combo is counted for.
 };
 
 Player::Player(Options options) : options_(std::move(options)) {
@@ -110,6 +190,10 @@ void Player::RunFrame(bool draw) {
     app_->RunFrame(frameLength, [&] {
         if ((draw || options_.drawEveryFrame) && !Draw(failure)) Log::Error("Drawing failed: {}", failure);
     });
+    QVX_CarController* const car = PlayerVehicle();
+    if (car != memory_->comboCar.Get()) memory_->combo = {};
+    memory_->comboCar = car;
+    memory_->combo.Update(car, frameLength);
     if (options_.realtime) std::this_thread::sleep_until(started + std::chrono::duration<float>(frameLength));
 }
 
@@ -231,6 +315,37 @@ Json Player::Execute(std::string_view line) {
         if (std::string written = WritePng(argument(0), screen_->ReadPixels()); !written.empty()) return Error(written);
         return Ok();
     }
+    if (name == "spawn") {
+        const auto index = argumentCount == 1 ? ParseInt(argument(0)) : std::nullopt;
+        if (!index || *index < 0) return Error("usage: spawn INDEX");
+        if (Scenes().ActiveIndex() < 0) return Error("no scene is loaded");
+        const Template car = content::PlayerCarTemplate(static_cast<std::size_t>(*index));
+        if (!car) return Error(fmt::format("there are {} player cars", content::PlayerCars().size()));
+        QVX_SceneManager& manager = QVX_SceneManager::Instance();
+        // Gone before the new one appears, so that the two never meet at the origin.
+        if (QVX_CarController* const old = manager.activePlayerVehicle) old->object.DestroyNow();
+        manager.RegisterPlayer(*car.Instantiate({{0, 0, 0}, kIdentity}).Get<QVX_CarController>());
+        RunFrame();
+        return Ok();
+    }
+    if (name == "behavior") {
+        const int index = (argumentCount == 1 ? ParseInt(argument(0)) : std::nullopt).value_or(-1);
+        const std::shared_ptr<QVX_Settings> settings = QVX_RuntimeSettings::QVXSettingsInstance();
+        const int count = settings ? static_cast<int>(settings->behaviorTypes.size()) : 0;
+        if (index < 0 || index >= count) return Error(fmt::format("usage: behavior 0..{}", count - 1));
+        if (Scenes().ActiveIndex() < 0) return Error("no scene is loaded");
+        QVX_SceneManager::Instance().SetBehavior(index);
+        return Ok();
+    }
+    if (name == "place") {
+        std::optional<float> values[4];
+        for (std::size_t i = 0; i < 4 && argumentCount == 4; ++i) values[i] = ParseFloat(argument(i));
+        if (!values[0] || !values[1] || !values[2] || !values[3]) return Error("usage: place X Y Z YAW");
+        QVX_CarController* const car = PlayerVehicle();
+        if (!car) return Error("there is no player vehicle");
+        QVX_SceneManager::Instance().Transport(car, {*values[0], *values[1], *values[2]}, Yaw(*values[3]), true);
+        return Ok();
+    }
     if (name == "state") {
         Json reply = Ok();
         reply["state"] = State();
@@ -287,6 +402,15 @@ Json Player::State() {
     state["widgets"] = widgets;
     const FrameStats& frame = Shared<Renderer>().LastFrame();
     state["frame"] = {{"drawCalls", frame.drawCalls}, {"triangles", frame.triangles}};
+    QVX_CarController* const player = PlayerVehicle();
+    state["player"] = player ? VehicleState(*player, memory_->combo.points) : Json();
+    Json vehicles = Json::array();
+    if (Scenes().ActiveIndex() >= 0) {
+        for (const Ref<QVX_CarController>& car : QVX_SceneManager::Instance().allVehicles) {
+            if (car && car.Get() != player && car->object.IsActive()) vehicles.push_back(VehicleState(*car, 0));
+        }
+    }
+    state["vehicles"] = vehicles;
     return state;
 }
 

@@ -2,10 +2,12 @@
 
 #include "content/builders/mesh_builders.h"
 #include "content/builders/texture_builders.h"
+#include "content/cars/car_template.h"
 #include "content/screens/mobile_controls.h"
 #include "content/screens/theme.h"
 #include "content/screens/widgets.h"
 #include "content/settings/camera_rig.h"
+#include "content/settings/vehicle_settings.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/environment.h"
@@ -48,21 +50,23 @@ Texture GridAsphalt() {
     return texture;
 }
 
-/// A box with a collider, drawn with one material; uvs run one unit a metre.
-Object& AddSlab(Scene& scene, std::string name, const Pose& pose, Vec3 size, MaterialRef material) {
+/// A box with a collider of a ground's physics material, drawn with one material; uvs run one unit a metre.
+Object& AddSlab(Scene& scene, std::string name, const Pose& pose, Vec3 size, MaterialRef material,
+                std::string_view ground = "Asphalt") {
     Object& slab = scene.Add(std::move(name), pose);
-    slab.Add<BoxCollider>().size = size;
+    BoxCollider& collider = slab.Add<BoxCollider>();
+    collider.size = size;
+    collider.material = GroundMaterial(ground);
     MeshRenderer& renderer = slab.Add<MeshRenderer>(std::make_shared<Mesh>(BuildBox(size)), std::move(material));
     renderer.isStatic = true;
     return slab;
 }
 
-/// A flat strip of some surface, laid just above the asphalt, with a physics material of its name.
-void AddSurfaceStrip(Scene& scene, std::string name, float x, MaterialRef look) {
+/// A flat strip of some surface, laid just above the asphalt, made of the ground of its name.
+void AddSurfaceStrip(Scene& scene, const std::string& name, float x, MaterialRef look) {
     constexpr float kThickness = 0.1f;
-    Object& strip = AddSlab(scene, name, {{x, kThickness / 2, kClearRadius - kStripLength / 2}, kIdentity},
-                            {kStripWidth, kThickness, kStripLength}, std::move(look));
-    strip.Get<BoxCollider>()->material = std::make_shared<PhysicsMaterial>(PhysicsMaterial{.name = std::move(name)});
+    AddSlab(scene, name, {{x, kThickness / 2, kClearRadius - kStripLength / 2}, kIdentity},
+            {kStripWidth, kThickness, kStripLength}, std::move(look), name);
 }
 
 /// A quiet card in the top left that says where this is and how to drive, and the on-screen controls.
@@ -125,6 +129,9 @@ void BuildProvingGround(Scene& scene) {
 
     AddCameras(scene);
     AddScreens(scene);
+
+    // The player's car, ready at the origin and facing the long straight.
+    if (const Template car = PlayerCarTemplate(0)) scene.Add(car, {{0, 0, 0}, kIdentity});
 }
 
 }  // namespace slipline::content

@@ -659,7 +659,7 @@ void PhysicsWorld::Impl::ApplySettings(BodySlot& body) {
     // Bullet sweeps only convex bodies, so a continuous body's sweep is ours: a sphere inside its shape, whenever a
     // step moves it more than half its thinnest size.
     body.sweepRadius = 0;
-    if (component.collisionDetection == Rigidbody::Detection::Continuous && !body.children.empty()) {
+    if (component.collisionDetection == Rigidbody::Detection::Continuous && body.compound && !body.children.empty()) {
         btVector3 low, high;
         body.compound->getAabb(btTransform::getIdentity(), low, high);
         const btVector3 size = high - low;
@@ -834,6 +834,9 @@ void PhysicsWorld::Impl::RunWheels(float dt) {
 }
 
 void PhysicsWorld::Impl::SweepFastBodies() {
+    // A surface counts as in the way when the body heads into it at least this steeply; the ground that a low body
+    // skims along does not.
+    constexpr float kHeadingInto = 0.2f;
     for (BodySlot* body : bodyOrder) {
         if (body->kinematic || body->sweepRadius <= 0 || !body->rigid->isActive()) continue;
         btTransform transform = body->rigid->getWorldTransform();
@@ -841,12 +844,27 @@ void PhysicsWorld::Impl::SweepFastBodies() {
         const float length = Length(travel);
         if (length < 1.25f * body->sweepRadius) continue;
         const Object& object = body->body->object;
-        const std::optional<RaycastHit> hit =
-            self.SphereCast(body->centerBefore, body->sweepRadius, travel / length, length,
-                            {.hitTriggers = false, .ignoreWithin = &object, .castingLayer = object.Layer()});
-        if (!hit) continue;
-        // Held where it meets what it would have passed through; the next step's contact stops it.
-        transform.setOrigin(Bt(body->centerBefore + travel / length * hit->distance));
+        const Vec3 direction = travel / length;
+        const CastFilter filter{.hitTriggers = false, .ignoreWithin = &object, .castingLayer = object.Layer()};
+        // How far the shape reaches ahead of its centre: it stops where its front meets the surface.
+        btVector3 low, high;
+        body->compound->getAabb(btTransform::getIdentity(), low, high);
+        const Vec3 local = ToVec(transform.getBasis().transpose() * Bt(direction));
+        float ahead = 0;
+        for (int axis = 0; axis < 3; ++axis) ahead += std::max(local[axis] * low[axis], local[axis] * high[axis]);
+        const auto facing = [&](const RaycastHit& hit) { return Dot(hit.normal, direction) < -kHeadingInto; };
+
+        std::optional<float> stop;
+        if (const auto hit = self.SphereCast(body->centerBefore, body->sweepRadius, direction, length, filter);
+            hit && facing(*hit)) {
+            stop = hit->distance + body->sweepRadius - ahead;
+        } else if (const auto ray = self.Raycast(body->centerBefore, direction, length + ahead, filter);
+                   ray && facing(*ray)) {
+            stop = ray->distance - ahead;
+        }
+        if (!stop || *stop >= length) continue;
+        // Held where its front meets what it would have passed through; the next step's contact stops it.
+        transform.setOrigin(Bt(body->centerBefore + direction * std::max(0.f, *stop)));
         body->rigid->setWorldTransform(transform);
         body->rigid->setInterpolationWorldTransform(transform);
         world.updateSingleAabb(body->rigid.get());

@@ -123,6 +123,26 @@ TEST(Rigidbody, ContinuousBodiesDontTunnel) {
     }
 }
 
+// A car's sweep sphere sits as low as it is wide: the ground it skims must not hold it back, and a wall must stop its
+// front, not its middle.
+TEST(Rigidbody, ContinuousLongBodySkimsTheGroundAndStopsAtItsFront) {
+    TestApp app;
+    Physics::SetGravity(kZero);
+    Floor();
+    StaticBox("Wall", {0, 2, 30.25f}, {10, 4, 0.5f});
+    Rigidbody& car = MovingBox("Car", {0, 0.5f, 0}, {1.8f, 1, 4.5f}, 1200);
+    car.SetCenterOfMass({0, -0.2f, 0});
+    car.collisionDetection = Rigidbody::Detection::Continuous;
+    car.SetVelocity({0, 0, 70});
+    float front = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        app.RunFrames();
+        front = std::max(front, car.object.Position().z + 2.25f);
+    }
+    EXPECT_GT(front, 29);
+    EXPECT_LT(front, 30.2f);
+}
+
 // Unadjusted, contacts at the seams between a mesh's triangles throw a ball that rolls over them up by metres a
 // second; a contact that lapses for a step still drops it by one step of gravity.
 TEST(Rigidbody, SlidesOverMeshSeamsWithoutBumps) {

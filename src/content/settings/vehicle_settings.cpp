@@ -1,0 +1,142 @@
+#include "content/settings/vehicle_settings.h"
+
+#include "content/cars/car_template.h"
+#include "content/cars/player_cars.h"
+#include "platform/scene/layers.h"
+#include "platform/scene/object.h"
+#include "platform/scene/resources.h"
+
+namespace slipline::content {
+namespace {
+
+using Behavior = QVX_Settings::BehaviorType;
+using DifferentialType = QVX_Differential::DifferentialType;
+
+// Every preset keeps the traction helper's whole range of the cars, stock and upgraded, so that the handling upgrade
+// always has an effect; the template's values lie inside it.
+constexpr float kTractionHelperLowest = 0.02f;
+constexpr float kTractionHelperHighest = 1;
+// Likewise the steering helper's, which takes a slide out: the templates keep it gentle enough for a handbrake turn.
+constexpr float kSteerHelperLowest = 0.02f;
+
+/// Calm and sure: every aid on, steering that narrows with speed, tyres that firm up as the car goes faster.
+Behavior Balanced() {
+    return {
+        .behaviorName = "Balanced",
+        .highSpeedWheelStabilizer = true,
+        .steeringCurve = {{0, 1}, {50, 0.62f}, {100, 0.38f}, {150, 0.28f}, {200, 0.22f}},
+        .differentialType = DifferentialType::Limited,
+        .steeringHelperStrengthMinimum = kSteerHelperLowest,
+        .tractionHelperStrengthMinimum = kTractionHelperLowest,
+        .tractionHelperStrengthMaximum = kTractionHelperHighest,
+        .angularDrag = 0.1f,
+        .gearShiftingDelayMinimum = 0.15f,
+        .gearShiftingDelayMaximum = 0.35f,
+    };
+}
+
+/// For sliding: no stability or traction control, the drift grip rules, and most of the lock kept at speed so that the
+/// car can be held at an angle. The drift-angle limiter stays the template's to switch on.
+Behavior Drift() {
+    return {
+        .behaviorName = "Drift",
+        .ESP = false,
+        .TCS = false,
+        .steeringHelper = false,
+        .highSpeedWheelStabilizer = false,
+        .driftMode = true,
+        .steeringCurve = {{0, 1}, {50, 0.9f}, {100, 0.8f}, {150, 0.7f}, {200, 0.62f}},
+        .differentialType = DifferentialType::Limited,
+        // Let go of the keys and the wheels follow the slide all the way: the car straightens by itself.
+        .counterSteeringMinimum = 1,
+        .steeringHelperStrengthMinimum = kSteerHelperLowest,
+        .tractionHelperStrengthMinimum = kTractionHelperLowest,
+        .tractionHelperStrengthMaximum = kTractionHelperHighest,
+        .angularDrag = 0.1f,
+        .gearShiftingDelayMinimum = 0.15f,
+        .gearShiftingDelayMaximum = 0.3f,
+        .sidewaysExtremumValue_R = 0.95f,
+        .sidewaysAsymptoteValue_R = 0.7f,
+    };
+}
+
+/// For a new player: every aid on, steering that calms quickly with speed, and the firmest tyres.
+Behavior Grip() {
+    return {
+        .behaviorName = "Grip",
+        .highSpeedWheelStabilizer = true,
+        .steeringCurve = {{0, 1}, {50, 0.55f}, {100, 0.32f}, {150, 0.24f}, {200, 0.2f}},
+        .differentialType = DifferentialType::Limited,
+        .steeringHelperStrengthMinimum = kSteerHelperLowest,
+        .tractionHelperStrengthMinimum = kTractionHelperLowest,
+        .tractionHelperStrengthMaximum = kTractionHelperHighest,
+        .angularDrag = 0.1f,
+        .gearShiftingDelayMinimum = 0.15f,
+        .gearShiftingDelayMaximum = 0.35f,
+        .sidewaysExtremumValue_F = 1.05f,
+        .sidewaysExtremumValue_R = 1.1f,
+        .sidewaysAsymptoteValue_R = 0.7f,
+    };
+}
+
+/// The names of the surfaces, and how each grips: forward, sideways, the slip at which a wheel skids, and the spin's
+/// damping.
+struct Surface {
+    std::string_view name;
+    float forwardStiffness, sidewaysStiffness, slip, damp;
+};
+
+const Surface kSurfaces[] = {
+    {"Asphalt", 1, 1, 0.25f, 1},
+    {"Grass", 0.7f, 0.65f, 0.35f, 2},
+    {"Sand", 0.6f, 0.55f, 0.4f, 4},
+};
+
+}  // namespace
+
+QVX_Settings VehicleSettings() {
+    QVX_Settings settings;
+    settings.behaviorTypes.resize(kBehaviorPresetCount);
+    settings.behaviorTypes[kBalanced] = Balanced();
+    settings.behaviorTypes[kDrift] = Drift();
+    settings.behaviorTypes[kGrip] = Grip();
+    settings.behaviorSelectedIndex = kGrip;
+    return settings;
+}
+
+PhysicsMaterialRef GroundMaterial(std::string_view name) {
+    return Resources::Cached("Ground/" + std::string(name), [&] {
+        return PhysicsMaterialRef(std::make_shared<const PhysicsMaterial>(PhysicsMaterial{.name = std::string(name)}));
+    });
+}
+
+QVX_GroundMaterials GroundMaterials() {
+    QVX_GroundMaterials table;
+    for (const Surface& surface : kSurfaces) {
+        table.frictions.push_back({.groundMaterial = GroundMaterial(surface.name),
+                                   .forwardStiffness = surface.forwardStiffness,
+                                   .sidewaysStiffness = surface.sidewaysStiffness,
+                                   .slip = surface.slip,
+                                   .damp = surface.damp});
+    }
+    return table;
+}
+
+QVX_ChangableWheels ChangableWheels() {
+    QVX_ChangableWheels wheels;
+    for (const CarDesign& design : PlayerCars()) wheels.wheels.push_back({CarWheelTemplate(design)});
+    return wheels;
+}
+
+void RegisterVehicleSettings() {
+    const QVX_Settings settings = VehicleSettings();
+    for (const std::string& layer :
+         {settings.QVXLayer, settings.QVXWheelColliderLayer, settings.QVXDetachablePartLayer, settings.QVXPropLayer}) {
+        Layers::Define(layer);
+    }
+    Resources::Register("QVX_Settings", [settings] { return settings; });
+    Resources::Register("QVX_GroundMaterials", [] { return GroundMaterials(); });
+    Resources::Register("QVX_ChangableWheels", [] { return ChangableWheels(); });
+}
+
+}  // namespace slipline::content
