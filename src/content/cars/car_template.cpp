@@ -6,6 +6,7 @@
 
 #include "content/cars/car_object.h"
 #include "content/cars/player_cars.h"
+#include "content/effects/effects.h"
 #include "game/race/player_manager.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
@@ -277,6 +278,8 @@ void BuildCar(Object& root, const CarDesign& design, const CarTuning& tuning) {
     QVX_AeroDynamics& aero = root.AddChild("Aerodynamics").Add<QVX_AeroDynamics>();
     aero.downForce = tuning.downForce;
     aero.object.AddChild("COM", {0, tuning.comHeight, tuning.comForward});
+
+    AddCarEffects(root, model);
 }
 
 }  // namespace

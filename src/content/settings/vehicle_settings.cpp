@@ -2,6 +2,7 @@
 
 #include "content/cars/car_template.h"
 #include "content/cars/player_cars.h"
+#include "content/effects/effects.h"
 #include "platform/scene/layers.h"
 #include "platform/scene/object.h"
 #include "platform/scene/resources.h"
@@ -101,6 +102,7 @@ QVX_Settings VehicleSettings() {
     settings.behaviorTypes[kDrift] = Drift();
     settings.behaviorTypes[kGrip] = Grip();
     settings.behaviorSelectedIndex = kGrip;
+    AddEffectTemplates(settings);
     return settings;
 }
 
@@ -119,6 +121,7 @@ QVX_GroundMaterials GroundMaterials() {
                                    .slip = surface.slip,
                                    .damp = surface.damp});
     }
+    AddGroundEffects(table);
     return table;
 }
 

@@ -11,12 +11,16 @@ namespace slipline {
 class Light : public Component {
 public:
     enum class Type { Directional, Point, Spot };
+    /// How much a light may cost: a vertex light only gets one of a draw's few light slots that no pixel light nearer
+    /// than its range wants, so small lamps never push the headlights out.
+    enum class RenderMode { Auto, Pixel, Vertex };
 
     Type type = Type::Point;
     Color color = kWhite;  ///< sRGB.
     float intensity = 1;
     float range = 10;      ///< m, for point and spot lights.
     float spotAngle = 45;  ///< Degrees across the whole cone.
+    RenderMode renderMode = RenderMode::Auto;
 
     Light() = default;
     Light(Type type, Color color, float intensity = 1, float range = 10)

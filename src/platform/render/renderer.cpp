@@ -14,6 +14,7 @@
 #include "platform/render/environment.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_renderer.h"
 #include "platform/render/quality.h"
 #include "platform/render/render_queue.h"
 #include "platform/render/shaders.h"
@@ -128,6 +129,7 @@ struct LocalLight {
     Vec3 direction;
     float cosOuter;     ///< -1 for a point light, which lights every way.
     float coneSharpen;  ///< 1 / (cos inner - cos outer).
+    float penalty = 0;  ///< m added to its distance when the few lights of a draw are chosen.
 };
 
 /// What every draw of one camera's pass shares.
@@ -156,6 +158,7 @@ public:
         meshes_.clear();
         textures_.clear();
         surfaces_.clear();
+        particles_.Forget();
         released_ = true;
     }
     void Frame(IVec2 pixels, const DrawList2D* overlay, Renderer& settings, FrameStats& stats);
@@ -206,6 +209,7 @@ private:
     int shadowMapSize_ = 0;
     Target scene_, bloomA_, bloomB_;
     std::vector<float> blobVertices_;
+    ParticleRenderer particles_;
 
     FrameStats* stats_ = nullptr;
     std::uint32_t passStamp_ = 0;
@@ -292,6 +296,7 @@ void Renderer::Device::Release() {
     glDeleteTextures(1, &white_);
     glDeleteTextures(1, &shadowMap_);
     glDeleteFramebuffers(1, &shadowFramebuffer_);
+    particles_.Release();
     Forget();
 }
 
@@ -479,6 +484,7 @@ void Renderer::Device::GatherScene() {
             local.cosOuter = std::cos(half);
             local.coneSharpen = 1 / std::max(std::cos(half * 0.75f) - local.cosOuter, 1e-3f);
         }
+        if (light->renderMode == Light::RenderMode::Vertex) local.penalty = light->range;
         lights_.push_back(local);
     }
     if (sunDirection_ == kZero) sunDirection_ = kUp;
@@ -611,6 +617,10 @@ void Renderer::Device::DrawCamera(const Camera& camera, IVec2 pixels, GLint targ
     if (camera.clear == Camera::Clear::Sky) DrawSky(pass);
     if (!pass.shadows) DrawBlobs(pass, setup);
     DrawItems(queue_.transparent, pass, true);
+    const IVec2 particles = particles_.Draw({pass.viewProjection, pass.eye, camera.object.Right(), camera.object.Up(),
+                                             camera.fieldOfView, pass.fog, reach});
+    stats_->drawCalls += particles.x;
+    stats_->triangles += particles.y;
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 
@@ -726,8 +736,9 @@ void Renderer::Device::SetLights(Program& program, const DrawItem& item, int max
     std::array<std::pair<float, int>, kMaxLights> chosen;
     int count = 0;
     for (int i = 0; i < static_cast<int>(lights_.size()); ++i) {
-        const float gap = Distance(lights_[i].position, item.bounds.ClosestPoint(lights_[i].position));
+        float gap = Distance(lights_[i].position, item.bounds.ClosestPoint(lights_[i].position));
         if (gap > lights_[i].range) continue;
+        gap += lights_[i].penalty;
         if (count < maxLights) {
             chosen[count++] = {gap, i};
         } else if (gap < chosen[count - 1].first) {

@@ -7,6 +7,10 @@ namespace slipline {
 class QVX_Nos;
 class QVX_Limiter;
 class QVX_FuelTank;
+class QVX_Exhausts;
+class QVX_Visual_Dashboard;
+class QVX_WheelBlur;
+class QVX_BodyTilt;
 
 /// The holder through which a vehicle reaches its optional add-ons, each on one of the holder's direct children.
 class QVX_OtherAddons : public QVX_SinglePart<QVX_OtherAddons> {
@@ -14,16 +18,28 @@ public:
     QVX_Nos* Nos();
     QVX_Limiter* Limiter();
     QVX_FuelTank* FuelTank();
+    QVX_Exhausts* Exhausts();
+    QVX_Visual_Dashboard* Dashboard();
+    QVX_WheelBlur* WheelBlur();
+    QVX_BodyTilt* BodyTilt();
 
     /// Fill the slot of an add-on's kind.
     void Claim(QVX_Nos& nos);
     void Claim(QVX_Limiter& limiter);
     void Claim(QVX_FuelTank& fuelTank);
+    void Claim(QVX_Exhausts& exhausts);
+    void Claim(QVX_Visual_Dashboard& dashboard);
+    void Claim(QVX_WheelBlur& wheelBlur);
+    void Claim(QVX_BodyTilt& bodyTilt);
 
 private:
     Ref<QVX_Nos> nos_;
     Ref<QVX_Limiter> limiter_;
     Ref<QVX_FuelTank> fuelTank_;
+    Ref<QVX_Exhausts> exhausts_;
+    Ref<QVX_Visual_Dashboard> dashboard_;
+    Ref<QVX_WheelBlur> wheelBlur_;
+    Ref<QVX_BodyTilt> bodyTilt_;
 };
 
 /// Base of the add-ons: each claims its slot in the vehicle's holder, and is disabled when the vehicle has none.

@@ -10,6 +10,8 @@
 #include "vehicle/drivetrain/differential.h"
 #include "vehicle/drivetrain/engine.h"
 #include "vehicle/drivetrain/gearbox.h"
+#include "vehicle/effects/lights.h"
+#include "vehicle/effects/particles.h"
 #include "vehicle/handling/stability.h"
 #include "vehicle/input/input.h"
 #include "vehicle/wheels/wheel_collider.h"
@@ -179,6 +181,13 @@ void QVX_CarController::VehicleInputs() {
         if (const QVX_Nos* const nos = addons->Nos()) nosInput_V = nos->nosInUse ? 1 : 0;
     }
     if (const QVX_Axle* const front = FrontAxle()) steerAngle = front->steerAngle;
+    if (const QVX_Lights* const lights = Lights()) {
+        lowBeamLights = lights->lowBeamHeadlights;
+        highBeamLights = lights->highBeamHeadlights;
+        indicatorsLeftLights = lights->indicatorsLeft;
+        indicatorsRightLights = lights->indicatorsRight;
+        indicatorsAllLights = lights->indicatorsAll;
+    }
 }
 
 void QVX_CarController::Drivetrain() {
@@ -238,9 +247,17 @@ void QVX_CarController::Drivetrain() {
 
 void QVX_CarController::OnContactBegin(const Contact& contact) {
     QVX_Events::Event_OnQVXCollision(*this, contact);
+    if (QVX_Particles* const particles = Particles()) particles->OnCollision(contact);
     if (QVX_Stability* const stability = Stability()) stability->OnCollision(contact);
 }
 
-void QVX_CarController::OnContactStay(const Contact& contact) { QVX_Events::Event_OnQVXCollision(*this, contact); }
+void QVX_CarController::OnContactStay(const Contact& contact) {
+    QVX_Events::Event_OnQVXCollision(*this, contact);
+    if (QVX_Particles* const particles = Particles()) particles->OnCollisionStay(contact);
+}
+
+void QVX_CarController::OnContactEnd(const Contact& contact) {
+    if (QVX_Particles* const particles = Particles()) particles->OnCollisionExit(contact);
+}
 
 }  // namespace slipline

@@ -49,6 +49,9 @@ public:
     float clutchInput_V = 0;     ///< 1 is pressed: no torque passes.
     float gearInput_V = 1;       ///< 1 in a drive or reverse gear, 0 in neutral or park.
     float nosInput_V = 0;        ///< 1 while nitrous is in use.
+    // Mirror of the lights part's switches.
+    bool lowBeamLights = false, highBeamLights = false;
+    bool indicatorsLeftLights = false, indicatorsRightLights = false, indicatorsAllLights = false;
 
     // The player's processed inputs (_P).
     float throttleInput_P = 0;
@@ -78,6 +81,7 @@ public:
 
     void OnContactBegin(const Contact& contact) override;
     void OnContactStay(const Contact& contact) override;
+    void OnContactEnd(const Contact& contact) override;
 
 protected:
     void OnEnable() override;

@@ -9,6 +9,9 @@
 #include "vehicle/drivetrain/differential.h"
 #include "vehicle/drivetrain/engine.h"
 #include "vehicle/drivetrain/gearbox.h"
+#include "vehicle/effects/lights.h"
+#include "vehicle/effects/particles.h"
+#include "vehicle/effects/visuals.h"
 #include "vehicle/handling/aerodynamics.h"
 #include "vehicle/handling/stability.h"
 #include "vehicle/input/input.h"
@@ -52,6 +55,9 @@ QVX_Input* QVX_MainComponent::Inputs() { return OnDirectChild(object, inputs_); 
 QVX_AeroDynamics* QVX_MainComponent::AeroDynamics() { return OnDirectChild(object, aero_); }
 QVX_Stability* QVX_MainComponent::Stability() { return OnDirectChild(object, stability_); }
 QVX_OtherAddons* QVX_MainComponent::OtherAddonsManager() { return OnDirectChild(object, otherAddons_); }
+QVX_Lights* QVX_MainComponent::Lights() { return OnDirectChild(object, lights_); }
+QVX_Particles* QVX_MainComponent::Particles() { return OnDirectChild(object, particles_); }
+QVX_Lod* QVX_MainComponent::LOD() { return OnDirectChild(object, lod_); }
 
 void QVX_MainComponent::Claim(QVX_Engine& engine) { engine_ = engine; }
 void QVX_MainComponent::Claim(QVX_Clutch& clutch) { clutch_ = clutch; }
@@ -62,6 +68,9 @@ void QVX_MainComponent::Claim(QVX_Input& inputs) { inputs_ = inputs; }
 void QVX_MainComponent::Claim(QVX_AeroDynamics& aero) { aero_ = aero; }
 void QVX_MainComponent::Claim(QVX_Stability& stability) { stability_ = stability; }
 void QVX_MainComponent::Claim(QVX_OtherAddons& otherAddons) { otherAddons_ = otherAddons; }
+void QVX_MainComponent::Claim(QVX_Lights& lights) { lights_ = lights; }
+void QVX_MainComponent::Claim(QVX_Particles& particles) { particles_ = particles; }
+void QVX_MainComponent::Claim(QVX_Lod& lod) { lod_ = lod; }
 
 template <class Self>
 bool QVX_SinglePart<Self>::ClaimSlot(QVX_CarController& vehicle) {
@@ -78,6 +87,9 @@ template class QVX_SinglePart<QVX_Input>;
 template class QVX_SinglePart<QVX_AeroDynamics>;
 template class QVX_SinglePart<QVX_Stability>;
 template class QVX_SinglePart<QVX_OtherAddons>;
+template class QVX_SinglePart<QVX_Lights>;
+template class QVX_SinglePart<QVX_Particles>;
+template class QVX_SinglePart<QVX_Lod>;
 
 const std::vector<Ref<QVX_Differential>>& QVX_MainComponent::Differentials() {
     if (!differentials_) differentials_ = AllBelow<QVX_Differential>(object);
@@ -155,7 +167,7 @@ void QVX_MainComponent::GetAllComponents() {
 
     // Fill every cache once, so that per-step code never searches the tree.
     CarController(), Rigid(), Engine(), Clutch(), Gearbox(), Differential(), AxleManager(), FrontAxle(), RearAxle();
-    AllWheelColliders(), AeroDynamics(), Inputs(), Stability(), OtherAddonsManager();
+    AllWheelColliders(), AeroDynamics(), Inputs(), Lights(), Stability(), Particles(), LOD(), OtherAddonsManager();
     PoweredAxles(), BrakedAxles(), SteeredAxles(), HandbrakedAxles();
 
     components = AllBelow<QVX_Component>(object);

@@ -19,6 +19,9 @@ class QVX_AeroDynamics;
 class QVX_Stability;
 class QVX_OtherAddons;
 class QVX_WheelCollider;
+class QVX_Lights;
+class QVX_Particles;
+class QVX_Lod;
 
 /// Base of the vehicle root: finds and keeps every part of the vehicle, tells the front axle from the rear one, and
 /// runs the one pass that initialises all parts when the vehicle is created.
@@ -42,6 +45,9 @@ public:
     QVX_AeroDynamics* AeroDynamics();
     QVX_Stability* Stability();
     QVX_OtherAddons* OtherAddonsManager();
+    QVX_Lights* Lights();
+    QVX_Particles* Particles();
+    QVX_Lod* LOD();
 
     /// Fill the slot of a part's kind.
     void Claim(QVX_Engine& engine);
@@ -53,6 +59,9 @@ public:
     void Claim(QVX_AeroDynamics& aero);
     void Claim(QVX_Stability& stability);
     void Claim(QVX_OtherAddons& otherAddons);
+    void Claim(QVX_Lights& lights);
+    void Claim(QVX_Particles& particles);
+    void Claim(QVX_Lod& lod);
 
     /// Every differential below the root, inactive ones too; looked up once.
     const std::vector<Ref<QVX_Differential>>& Differentials();
@@ -115,6 +124,9 @@ private:
     Ref<QVX_AeroDynamics> aero_;
     Ref<QVX_Stability> stability_;
     Ref<QVX_OtherAddons> otherAddons_;
+    Ref<QVX_Lights> lights_;
+    Ref<QVX_Particles> particles_;
+    Ref<QVX_Lod> lod_;
     std::vector<Ref<QVX_WheelCollider>> allWheelColliders_;
     Ref<Object> centerPosition_;
 };

@@ -3,6 +3,7 @@
 #include "platform/scene/object.h"
 #include "vehicle/core/car_controller.h"
 #include "vehicle/core/scene_manager.h"
+#include "vehicle/effects/skidmarks.h"
 
 namespace slipline {
 namespace {
@@ -68,5 +69,8 @@ void QVX::Transport(QVX_CarController& vehicle, Vec3 position, Quat rotation) {
 void QVX::Transport(QVX_CarController& vehicle, Vec3 position, Quat rotation, bool resetVelocity) {
     SceneManager().Transport(&vehicle, position, rotation, resetVelocity);
 }
+
+void QVX::CleanSkidmarks() { QVX_SkidmarksManager::Instance().CleanSkidmarks(); }
+void QVX::CleanSkidmarks(int index) { QVX_SkidmarksManager::Instance().CleanSkidmarks(index); }
 
 }  // namespace slipline

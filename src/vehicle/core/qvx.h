@@ -38,6 +38,10 @@ struct QVX {
     static void Transport(Vec3 position, Quat rotation);
     static void Transport(QVX_CarController& vehicle, Vec3 position, Quat rotation);
     static void Transport(QVX_CarController& vehicle, Vec3 position, Quat rotation, bool resetVelocity);
+
+    /// Empties every set of tyre marks, or one surface's.
+    static void CleanSkidmarks();
+    static void CleanSkidmarks(int index);
 };
 
 }  // namespace slipline

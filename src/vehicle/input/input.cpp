@@ -1,11 +1,14 @@
 #include "vehicle/input/input.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "vehicle/core/car_controller.h"
 #include "vehicle/core/events.h"
 #include "vehicle/drivetrain/axle.h"
 #include "vehicle/drivetrain/engine.h"
+#include "vehicle/effects/lights.h"
 #include "vehicle/handling/stability.h"
 #include "vehicle/input/input_manager.h"
 #include "vehicle/wheels/wheel_collider.h"
@@ -70,7 +73,7 @@ void QVX_Input::OnEnable() {
         oldCanControl = vehicle->canControl;
         oldExternalControl = vehicle->externalControl;
     }
-    // The handlers of the lights, the trailer and the recorder come with those parts.
+    // The handlers of the trailer and the recorder come with those parts.
     QVX_InputManager::Commands& commands = QVX_InputManager::Events();
     Listen(commands.OnSteeringHelper, &QVX_Input::OnSteeringHelper);
     Listen(commands.OnTractionHelper, &QVX_Input::OnTractionHelper);
@@ -84,6 +87,11 @@ void QVX_Input::OnEnable() {
     Listen(commands.OnGearShiftedDown, &QVX_Input::OnGearShiftedDown);
     Listen(commands.OnGearShiftedTo, &QVX_Input::OnGearShiftedTo);
     Listen(commands.OnGearShiftedToN, &QVX_Input::OnGearShiftedToN);
+    Listen(commands.OnPressedLowBeamLights, &QVX_Input::OnPressedLowBeamLights);
+    Listen(commands.OnPressedHighBeamLights, &QVX_Input::OnPressedHighBeamLights);
+    Listen(commands.OnPressedLeftIndicatorLights, &QVX_Input::OnPressedLeftIndicatorLights);
+    Listen(commands.OnPressedRightIndicatorLights, &QVX_Input::OnPressedRightIndicatorLights);
+    Listen(commands.OnPressedIndicatorLights, &QVX_Input::OnPressedIndicatorLights);
     Listen(commands.OnGearToggle, &QVX_Input::OnGearToggle);
     Listen(commands.OnAutomaticGear, &QVX_Input::OnAutomaticGear);
 }
@@ -170,6 +178,38 @@ void QVX_Input::OnAngularDragHelper() { ToggleAid(&QVX_Stability::angularDragHel
 void QVX_Input::OnABS() { ToggleAid(&QVX_Stability::ABS, "ABS"); }
 void QVX_Input::OnESP() { ToggleAid(&QVX_Stability::ESP, "ESP"); }
 void QVX_Input::OnTCS() { ToggleAid(&QVX_Stability::TCS, "TCS"); }
+
+namespace {
+
+/// Toggles one of the lights part's switches; an indicator switch puts the other two out.
+bool ToggleLight(QVX_Lights& lights, bool QVX_Lights::*flag) {
+    bool& state = lights.*flag;
+    state = !state;
+    const bool QVX_Lights::*const indicators[] = {&QVX_Lights::indicatorsLeft, &QVX_Lights::indicatorsRight,
+                                                  &QVX_Lights::indicatorsAll};
+    if (std::find(std::begin(indicators), std::end(indicators), flag) != std::end(indicators)) {
+        for (bool QVX_Lights::*other :
+             {&QVX_Lights::indicatorsLeft, &QVX_Lights::indicatorsRight, &QVX_Lights::indicatorsAll}) {
+            if (other != flag) lights.*other = false;
+        }
+    }
+    return state;
+}
+
+}  // namespace
+
+void QVX_Input::ToggleLights(bool QVX_Lights::*flag, const char* name) {
+    QVX_CarController* const vehicle = Commanded();
+    QVX_Lights* const lights = vehicle ? vehicle->Lights() : nullptr;
+    if (!lights) return;
+    Inform(fmt::format("Switched {} To {}", name, ToText(ToggleLight(*lights, flag))));
+}
+
+void QVX_Input::OnPressedLowBeamLights() { ToggleLights(&QVX_Lights::lowBeamHeadlights, "Low Beam Lights"); }
+void QVX_Input::OnPressedHighBeamLights() { ToggleLights(&QVX_Lights::highBeamHeadlights, "High Beam Lights"); }
+void QVX_Input::OnPressedLeftIndicatorLights() { ToggleLights(&QVX_Lights::indicatorsLeft, "Left Indicators"); }
+void QVX_Input::OnPressedRightIndicatorLights() { ToggleLights(&QVX_Lights::indicatorsRight, "Right Indicators"); }
+void QVX_Input::OnPressedIndicatorLights() { ToggleLights(&QVX_Lights::indicatorsAll, "All Indicators"); }
 
 void QVX_Input::OnStartEngine() {
     QVX_CarController* const vehicle = Commanded();

@@ -12,6 +12,7 @@ namespace slipline {
 
 class QVX_InputManager;
 class QVX_Stability;
+class QVX_Lights;
 
 /// Turns a driver's input record into the processed inputs that the vehicle root takes each physics step. Each frame
 /// it clamps the record and applies the driving aids: automatic reverse, no throttle while shifting, throttle and
@@ -74,6 +75,11 @@ public:
     /// 0 is first gear, -1 reverse.
     void OnGearShiftedTo(int gearIndex);
     void OnGearShiftedToN();
+    void OnPressedLowBeamLights();
+    void OnPressedHighBeamLights();
+    void OnPressedLeftIndicatorLights();
+    void OnPressedRightIndicatorLights();
+    void OnPressedIndicatorLights();
     void OnGearToggle(QVX_Gearbox::TransmissionType transmissionType);
     void OnAutomaticGear(QVX_Gearbox::SemiAutomaticDNRPGear semiAutomaticDNRPGear);
 
@@ -88,6 +94,7 @@ private:
     QVX_CarController* Commanded();
     void Inform(const std::string& text);
     void ToggleAid(bool QVX_Stability::*aid, const char* name);
+    void ToggleLights(bool QVX_Lights::*flag, const char* name);
     /// The gearbox, when the player may command it.
     QVX_Gearbox* CommandedGearbox();
 };

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/physics/physics_material.h"
+#include "platform/scene/template.h"
 
 namespace slipline {
 
@@ -14,9 +15,11 @@ struct QVX_GroundMaterials {
         PhysicsMaterialRef groundMaterial;  ///< Identifies the surface.
         float forwardStiffness = 1;
         float sidewaysStiffness = 1;
-        float slip = 0.25f;  ///< Total slip above which a wheel skids.
-        float damp = 1;      ///< Wheel damping rate while little torque drives the wheel.
-        float volume = 1;    ///< Skid sound volume.
+        float slip = 0.25f;        ///< Total slip above which a wheel skids.
+        float damp = 1;            ///< Wheel damping rate while little torque drives the wheel.
+        float volume = 1;          ///< Skid sound volume.
+        Template groundParticles;  ///< The smoke or dust that a skidding wheel throws up here.
+        Template skidmark;         ///< The mesh that holds this surface's tyre marks.
     };
 
     struct SplatmapIndexes {

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "platform/core/curve.h"
+#include "platform/scene/template.h"
 #include "vehicle/drivetrain/differential.h"
+#include "vehicle/effects/light_setup_data.h"
 
 namespace slipline {
 
@@ -83,6 +85,21 @@ struct QVX_Settings {
     std::string QVXWheelColliderLayer = "QVX_WheelCollider";
     std::string QVXDetachablePartLayer = "QVX_DetachablePart";
     std::string QVXPropLayer = "QVX_Prop";
+
+    // Lamps: a vertex lamp never takes a per-pixel light slot from a nearer pixel lamp.
+    bool useHeadLightsAsVertexLights = false;
+    bool useBrakeLightsAsVertexLights = true;
+    bool useReverseLightsAsVertexLights = true;
+    bool useIndicatorLightsAsVertexLights = true;
+    bool useOtherLightsAsVertexLights = true;
+    QVX_LightSetupData lightsSetupData;
+    // Effect templates.
+    Template contactParticles;       ///< Sparks of an impact.
+    Template scratchParticles;       ///< Sparks of the body scraping along something.
+    Template wheelSparkleParticles;  ///< Sparks of a rim running on a flat tyre.
+    Template exhaustGas;             ///< Smoke and flame of an exhaust tip.
+    Template skidmarksManager;       ///< The scene's skidmark service.
+    Template wheelBlur;              ///< The blurred wheel shown at speed.
 
     /// The loaded asset; null when the resources have none.
     static QVX_Settings* Instance();

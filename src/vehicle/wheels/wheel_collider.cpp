@@ -80,6 +80,7 @@ void QVX_WheelCollider::Reload() {
     motorTorque = brakeTorque = steerInput = handbrakeInput = wheelRotation = oldForce = 0;
     totalSlip = wheelSlipAmountForward = wheelSlipAmountSideways = bumpForce = 0;
     cutTractionESP = cutTractionTCS = cutBrakeABS = 0;
+    lastSkidmark = -1;
 }
 
 void QVX_WheelCollider::AddMotorTorque(float torque) {
@@ -122,6 +123,7 @@ void QVX_WheelCollider::OnPhysicsStep() {
     GroundLookup();
     TrackSlip();
     Friction();
+    if (drawSkid) Skidmarks();
     Temperature();
     BumpForce();
 }

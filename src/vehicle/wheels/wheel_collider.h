@@ -55,6 +55,9 @@ public:
     float wheelbase = 2.55f;  ///< m, for Ackermann steering.
     float trackWidth = 1.5f;  ///< m, for Ackermann steering.
     float sqrVel = 0;         ///< Drift term from sideways speed and forward slip.
+    float width = 0.25f;      ///< m: of the tyre's mark.
+    bool drawSkid = true;     ///< Leave tyre marks.
+    int lastSkidmark = -1;    ///< Counter of the mark's last section; -1 starts a new one.
 
     /// The physics wheel on the same object.
     slipline::WheelCollider* WheelCollider() const;
@@ -101,6 +104,7 @@ private:
     void TrackSlip();
     void Friction();
     void DriftRules();
+    void Skidmarks();
     void SpeedStabilizer();
     void BumpForce();
     void SetSubsteps(float speedThreshold, int below, int above);

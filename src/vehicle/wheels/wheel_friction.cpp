@@ -5,6 +5,7 @@
 #include "platform/physics/rigidbody.h"
 #include "vehicle/core/car_controller.h"
 #include "vehicle/drivetrain/axle.h"
+#include "vehicle/effects/skidmarks.h"
 #include "vehicle/settings/ground_materials.h"
 #include "vehicle/wheels/wheel_collider.h"
 
@@ -84,6 +85,27 @@ void QVX_WheelCollider::Friction() {
     if (Differs(forwardFrictionCurve, collider.forwardFriction)) collider.forwardFriction = forwardFrictionCurve;
     if (Differs(sidewaysFrictionCurve, collider.sidewaysFriction)) collider.sidewaysFriction = sidewaysFrictionCurve;
     collider.wheelDampingRate = std::abs(collider.motorTorque) < kDampedBelowTorque ? row.damp : 0;
+}
+
+void QVX_WheelCollider::Skidmarks() {
+    const QVX_GroundMaterials* const table = QVXGroundMaterials();
+    const QVX_GroundMaterials::GroundMaterialFrictions* const found = table ? table->Row(groundIndex) : nullptr;
+    const QVX_GroundMaterials::GroundMaterialFrictions& row = found ? *found : kDefaultGround;
+    QVX_CarController* const vehicle = CarController();
+    const Rigidbody* const body = vehicle ? vehicle->Rigid() : nullptr;
+    if (totalSlip > row.slip && body) {
+        const Vec3 velocity = body->Velocity();
+        const Vec3 point = wheelHit.point + velocity * Time::StepLength();
+        constexpr float kMovingSpeed = 0.1f;  // m/s
+        constexpr float kNearOrigin = 0.1f;   // m: a point this close to the origin is a missing hit
+        if (Length(velocity) > kMovingSpeed && isGrounded && LengthSquared(wheelHit.normal) > 1e-10f &&
+            LengthSquared(wheelHit.point) > 1e-10f && Length(point) >= kNearOrigin) {
+            lastSkidmark = QVX_SkidmarksManager::Instance().AddSkidMark(point, wheelHit.normal, totalSlip - row.slip,
+                                                                        width, lastSkidmark, groundIndex);
+            return;
+        }
+    }
+    lastSkidmark = -1;
 }
 
 void QVX_WheelCollider::DriftRules() {

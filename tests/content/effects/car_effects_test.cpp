@@ -1,0 +1,201 @@
+// The car effects on a real player car on the proving ground, looked at as a player would. With SLIPLINE_SHOT_DIR set,
+// each case also leaves its pictures there.
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "content/settings/vehicle_settings.h"
+#include "content/test_drive.h"
+#include "platform/render/camera.h"
+#include "platform/render/environment.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh.h"
+#include "platform/render/offscreen.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/quality.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/find.h"
+#include "vehicle/effects/lights.h"
+#include "vehicle/effects/particles.h"
+#include "vehicle/effects/skidmarks.h"
+#include "vehicle/wheels/wheel_collider.h"
+
+namespace slipline::content {
+namespace {
+
+constexpr IVec2 kSize{480, 270};
+constexpr int kAsphalt = 0, kGrass = 1, kSand = 2;
+
+/// A player car with a camera of the test's own, drawn offscreen.
+class CarEffects : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!context) GTEST_SKIP() << context.Failure();
+        drive.app.MakeCurrent();
+        drive.app.SetScreenSize(kSize);
+        Quality::SetLevel(3);
+        Camera& camera = Object::Create("Look").Add<Camera>();
+        camera.depth = 100;
+        camera.fieldOfView = 50;
+        eye = &camera;
+    }
+
+    /// From behind and above the car, or from `offset` in the car's axes, looking at `target` in them.
+    Texture Shoot(const std::string& name, Vec3 offset = {0, 3.2f, -8.5f}, Vec3 target = {0, 0.6f, 2}) {
+        const Object& car = drive.car->object;
+        drive.app.MakeCurrent();
+        eye->object.SetPosition(car.ToWorldPoint(offset));
+        eye->object.LookAt(car.ToWorldPoint(target));
+        context.MakeCurrent();
+        Shared<Renderer>().Draw(kSize);
+        Texture frame = context.ReadPixels();
+        if (const char* folder = std::getenv("SLIPLINE_SHOT_DIR")) {
+            EXPECT_EQ(WritePng((std::filesystem::path(folder) / (name + ".png")).string(), frame), "");
+        }
+        return frame;
+    }
+
+    /// Throttle, one steering key and a flick of the handbrake: the car swings into a slide.
+    void Drift(float seconds) {
+        drive.ReachSpeed(55, 10);
+        drive.Hold(Key::Right);
+        drive.Hold(Key::Handbrake);
+        drive.Run(0.5f);
+        drive.Release(Key::Handbrake);
+        drive.Run(seconds);
+    }
+
+    QVX_Skidmarks& Marks(int row) { return *QVX_SkidmarksManager::Instance().skidmarks.at(row); }
+
+    /// Living particles of the wheel clouds of one ground row, over all wheels.
+    int Cloud(int row) {
+        int count = 0;
+        for (const QVX_Particles::WheelParticles& wheel : drive.car->Particles()->wheelParticles) {
+            if (QVX_WheelSlipParticles* const slip = wheel.allWheelParticles.at(row))
+                count += slip->WheelParticles()->ParticleCount();
+        }
+        return count;
+    }
+
+    OffscreenContext context{kSize};
+    TestDrive drive{0, 60, BehaviorPreset(1)};
+    Camera* eye = nullptr;
+};
+
+/// Mean brightness, 0..1, of a rectangle of the picture given as fractions of its size.
+float Brightness(const Texture& frame, Vec4 area) {
+    double sum = 0;
+    int count = 0;
+    for (int y = int(area.y * kSize.y); y < int((area.y + area.w) * kSize.y); ++y) {
+        for (int x = int(area.x * kSize.x); x < int((area.x + area.z) * kSize.x); ++x) {
+            const Color c = frame.GetPixel(x, y);
+            sum += (c.r + c.g + c.b) / 3;
+            ++count;
+        }
+    }
+    return count ? float(sum / count) : 0;
+}
+
+TEST_F(CarEffects, ADriftLeavesDarkMarksAndACloudOfSmoke) {
+    Drift(2.5f);
+    const Texture frame = Shoot("drift-asphalt");
+    EXPECT_GT(Marks(kAsphalt).CurrentMesh()->TriangleCount(), 40u);
+    EXPECT_GT(Cloud(kAsphalt), 60);
+    EXPECT_EQ(Cloud(kGrass) + Cloud(kSand), 0);
+    // The smoke pales the road around the rear wheels.
+    Shoot("drift-asphalt-side", {-7, 2.5f, -2});
+    EXPECT_GT(Brightness(frame, {0.2f, 0.65f, 0.6f, 0.3f}), 0.3f);
+}
+
+struct Strip {
+    const char* name;
+    float x;  ///< m: the strip's middle.
+    int row;  ///< Of the ground table.
+};
+
+class DustOnStrips : public CarEffects, public testing::WithParamInterface<Strip> {};
+
+TEST_P(DustOnStrips, EachSurfaceThrowsUpItsOwnDust) {
+    const Strip& strip = GetParam();
+    drive.Place({strip.x - 16, 0.3f, 1720}, kIdentity);
+    drive.Run(0.5f);
+    Drift(0.8f);
+    Shoot(std::string("drift-") + strip.name);
+    EXPECT_GT(Cloud(strip.row), 30);
+    EXPECT_EQ(Cloud(kAsphalt), 0);
+    EXPECT_GT(Marks(strip.row).CurrentMesh()->TriangleCount(), 10u);
+}
+
+INSTANTIATE_TEST_SUITE_P(ProvingGround, DustOnStrips,
+                         testing::Values(Strip{"grass", -120, kGrass}, Strip{"sand", 120, kSand}),
+                         [](const testing::TestParamInfo<Strip>& info) { return std::string(info.param.name); });
+
+TEST_F(CarEffects, ObjectCountsStopGrowingInALongDrift) {
+    Drift(3);
+    const std::size_t objects = Shared<World>().ObjectCount();
+    const std::size_t marks = Marks(kAsphalt).skidmarks.size();
+    // The car circles on for another minute: the pools and the mark ring hold.
+    drive.Run(60);
+    EXPECT_EQ(Shared<World>().ObjectCount(), objects);
+    EXPECT_EQ(Marks(kAsphalt).skidmarks.size(), marks);
+    EXPECT_GT(Marks(kAsphalt).numMarks, static_cast<int>(marks));
+    for (const QVX_Particles::WheelParticles& wheel : drive.car->Particles()->wheelParticles) {
+        const ParticleSystem& smoke = *wheel.allWheelParticles.at(kAsphalt)->WheelParticles();
+        EXPECT_EQ(smoke.Capacity(), static_cast<std::size_t>(smoke.maxParticles));
+    }
+}
+
+TEST_F(CarEffects, AScrapeAlongTheWallSparks) {
+    // Nosed in against the wall at a shallow angle, with the throttle held, the car slides along it.
+    drive.Place({-60, 0.3f, 2150}, Yaw(25));
+    drive.Run(0.5f);
+    drive.Hold(Key::Throttle);
+    int sparks = 0;
+    drive.Run(8, [&] {
+        for (const Ref<ParticleSystem>& spark : drive.car->Particles()->scratchSparkeList) {
+            if (spark) sparks += spark->ParticleCount();
+        }
+        return sparks > 20;
+    });
+    drive.Run(0.1f);
+    Shoot("wall-sparks", {-3, 3, -5}, {0.5f, 0.4f, 1});
+    EXPECT_GT(sparks, 20);
+}
+
+TEST_F(CarEffects, AtNightTheHeadlightsLightTheRoadAndTheLampsWork) {
+    Environment& environment = Shared<Environment>();
+    for (Light* light : FindAll<Light>()) {
+        if (light->type == Light::Type::Directional) light->intensity = 0.02f;
+    }
+    environment.sunIntensity = 0.02f;
+    environment.ambientIntensity = 0.08f;
+    environment.skyZenith = Color::Hex(0x05070d);
+    environment.skyHorizon = Color::Hex(0x0c1018);
+    QVX_Lights& lights = *drive.car->Lights();
+    // From over the roof, looking down the road ahead.
+    const Vec3 over{0, 2.6f, -4}, ahead{0, 0, 14};
+    const Texture dark = Shoot("night-off", over, ahead);
+    lights.lowBeamHeadlights = true;
+    drive.Run(0.5f);
+    const Texture lit = Shoot("night-low-beam", over, ahead);
+    // The road in front of the car, in the lower middle of the picture.
+    EXPECT_GT(Brightness(lit, {0.35f, 0.45f, 0.3f, 0.25f}), Brightness(dark, {0.35f, 0.45f, 0.3f, 0.25f}) + 0.08f);
+
+    lights.highBeamHeadlights = true;
+    lights.indicatorsAll = true;
+    Shoot("night-high-beam", over, ahead);
+    // Rolling forward, so that the brake pedal brakes rather than selects reverse.
+    drive.ReachSpeed(30, 10);
+    drive.Release(Key::Throttle);
+    drive.Hold(Key::Brake);
+    drive.Run(0.3f);
+    Shoot("night-rear-brake-hazard", {1.5f, 1.6f, -7});
+    for (QVX_Light* brake : lights.Brakelights()) EXPECT_NEAR(brake->LightSource()->intensity, brake->intensity, 0.05f);
+    drive.Run(4);
+    EXPECT_TRUE(drive.car->reversingNow);
+    Shoot("night-reversing", {1.5f, 1.6f, -7});
+    for (QVX_Light* lamp : lights.Reverselights()) EXPECT_GT(lamp->LightSource()->intensity, 0.5f);
+}
+
+}  // namespace
+}  // namespace slipline::content
