@@ -2,6 +2,7 @@
 
 #include "content/cars/car_template.h"
 #include "content/scenes/scenes.h"
+#include "content/settings/game_settings.h"
 #include "content/settings/input_actions.h"
 #include "content/settings/vehicle_settings.h"
 
@@ -11,6 +12,7 @@ void RegisterAll() {
     RegisterVehicleSettings();
     RegisterInputActions();
     RegisterPlayerCarTemplates();
+    RegisterGameSettings();
     RegisterScenes();
 }
 
