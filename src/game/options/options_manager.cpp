@@ -77,9 +77,11 @@ void KZ_OptionsManager::OnEnable() {
 }
 
 void KZ_OptionsManager::ShowController(int controllerType) {
-    // The steering wheel has no toggle of its own: it leaves the others as they are.
-    if (controllerType == static_cast<int>(MobileController::SteeringWheel)) return;
     if (controllerType < 0 || controllerType >= static_cast<int>(kControllerNames.size())) return;
+    const bool wheel = controllerType == static_cast<int>(MobileController::SteeringWheel);
+    // Without a toggle of its own, the steering wheel leaves the others as they are.
+    if (wheel && !steeringWheel) return;
+    ShowOn(steeringWheel, wheel);
     ShowOn(touch, controllerType == static_cast<int>(MobileController::TouchScreen));
     ShowOn(tilt, controllerType == static_cast<int>(MobileController::Gyro));
     ShowOn(joystick, controllerType == static_cast<int>(MobileController::Joystick));

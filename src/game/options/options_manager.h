@@ -29,6 +29,9 @@ public:
     static constexpr const char* kShadows = "Shadows";
 
     Ref<Toggle> touch, tilt, joystick;
+    /// Optional: lit while the steering wheel is the kind, so that the group shows all four. Without it the steering
+    /// wheel is chosen by a button that passes an always-off toggle, and no toggle changes for it.
+    Ref<Toggle> steeringWheel;
     Ref<Toggle> low, med, high, ultra;
     Ref<Toggle> PP, shadows;
     Ref<Slider> drawDistance, masterVolume, musicVolume;

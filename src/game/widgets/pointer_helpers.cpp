@@ -90,7 +90,7 @@ void KZ_UISliderTextReader::OnFrame() {
     if (showing_ && shown_ == slider->Value()) return;
     shown_ = slider->Value();
     showing_ = true;
-    text->text = Fixed(shown_, 1);
+    text->text = Fixed(shown_, decimals);
 }
 
 void KZ_UI_ButtonTextHighlighter::OnCreate() {

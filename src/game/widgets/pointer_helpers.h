@@ -42,11 +42,12 @@ private:
     Vec2 pointer_{0, 0};  ///< Screen pixels from the top left.
 };
 
-/// Writes a slider's value, with one decimal, into a label.
+/// Writes a slider's value into a label, however it was set.
 class KZ_UISliderTextReader : public Component {
 public:
     Ref<Slider> slider;  ///< Else the slider of a parent.
     Ref<Text> text;      ///< Else a label below it.
+    int decimals = 1;
 
 protected:
     void OnCreate() override;
