@@ -137,7 +137,8 @@ Object& BuildMainMenu(Object& root, KZ_MainMenuManager& manager) {
 
     manager.playerNameText = AddChip(page, "Driver", Icon::kPerson, {1, 1}, {-kEdge - 360 - kTheme.gap, -kEdge}, 420);
 
-    Object& column = AddFreeColumn(page, "Menu Buttons", {0, 0}, {kEdge, kEdge}, {kMenuWidth, 3 * kTheme.touch + 2 * 20}, 20);
+    Object& column =
+        AddFreeColumn(page, "Menu Buttons", {0, 0}, {kEdge, kEdge}, {kMenuWidth, 3 * kTheme.touch + 2 * 20}, 20);
     Button& play = AddButton(column, "Play", "Play", Icon::kPlay, ButtonStyle::Primary);
     play.onClick.Subscribe(play.Life(), [&manager] {
         // The way to an offline race stores the offline mode.
@@ -317,7 +318,8 @@ Object& BuildMapChoice(Object& root, KZ_MainMenuManager& manager, const std::vec
     cards.spacing = 48;
     cards.controlWidth = cards.controlHeight = false;
     cards.expandHeight = false;
-    const Color arts[][2] = {{Color::Hex(0xf2a65a), Color::Hex(0x2f6f9f)}, {Color::Hex(0x3b2a6b), Color::Hex(0x0d1424)}};
+    const Color arts[][2] = {{Color::Hex(0xf2a65a), Color::Hex(0x2f6f9f)},
+                             {Color::Hex(0x3b2a6b), Color::Hex(0x0d1424)}};
     for (std::size_t i = 0; i < maps.size(); ++i) AddMapCard(row, manager, maps[i], arts[i % 2][0], arts[i % 2][1]);
     return page;
 }
@@ -337,10 +339,12 @@ Object& BuildLoading(Object& root, KZ_MainMenuManager& manager) {
     Object& column = AddFreeColumn(page, "Progress", {0.5f, 0.5f}, {0, 0}, {1100, 420}, 28);
     column.Get<RectTransform>()->pivot = {0.5f, 0.5f};
     column.Get<VerticalLayout>()->childAlignment = {0.5f, 0.5f};
-    Text& title = AddLabel(column, "Title", "Getting your car to the start", kTheme.titleSize, Weight::Bold, kTheme.text);
+    Text& title =
+        AddLabel(column, "Title", "Getting your car to the start", kTheme.titleSize, Weight::Bold, kTheme.text);
     title.horizontal = Text::Align::Center;
-    Text& tip = AddLabel(column, "Tip", "Tip: pull the handbrake into a corner, then feather the throttle to hold the slide.",
-                         kTheme.bodySize - 4, Weight::Regular, kTheme.dim);
+    Text& tip =
+        AddLabel(column, "Tip", "Tip: pull the handbrake into a corner, then feather the throttle to hold the slide.",
+                 kTheme.bodySize - 4, Weight::Regular, kTheme.dim);
     tip.horizontal = Text::Align::Center;
     tip.wrap = true;
     tip.overflow = Text::Overflow::Shrink;

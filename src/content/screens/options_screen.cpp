@@ -84,8 +84,11 @@ void AddControls(Object& row, KZ_OptionsManager& options) {
     };
     for (const Kind& kind : kinds) {
         Toggle& toggle = AddToggle(column, kind.name, kind.label, &group);
+        // One kind is always lit, as the handler acts on the toggle that a tap switches off.
+        if (kind.field == &KZ_OptionsManager::touch) toggle.SetIsOnWithoutNotify(true);
         options.*kind.field = toggle;
-        toggle.onValueChanged.Subscribe(options.Life(), [&options, &toggle](bool) { options.SetControllerType(toggle); });
+        toggle.onValueChanged.Subscribe(options.Life(),
+                                        [&options, &toggle](bool) { options.SetControllerType(toggle); });
     }
 }
 
@@ -116,7 +119,8 @@ void AddGraphics(Object& row, KZ_OptionsManager& options) {
 
     Slider& distance = ShowValue(AddSlider(column, "DrawDistance", "Draw distance (m)", 150, 1000, 350), 0);
     options.drawDistance = distance;
-    distance.onValueChanged.Subscribe(options.Life(), [&options, &distance](float) { options.SetDrawDistance(distance); });
+    distance.onValueChanged.Subscribe(options.Life(),
+                                      [&options, &distance](float) { options.SetDrawDistance(distance); });
 
     Toggle& bloom = AddToggle(column, "PostProcessing", "Bloom and colour");
     options.PP = bloom;
@@ -152,7 +156,8 @@ KZ_OptionsManager& BuildOptionsPanel(Object& parent, std::function<void()> back)
     KZ_OptionsManager& options = panel.Add<KZ_OptionsManager>();
 
     Object& header = AddUi(panel, "Header");
-    header.Get<RectTransform>()->Place({0, 1}, {kTheme.inset, -kTheme.inset}, {kPanelSize.x - 2 * kTheme.inset, kTitleHeight});
+    header.Get<RectTransform>()->Place({0, 1}, {kTheme.inset, -kTheme.inset},
+                                       {kPanelSize.x - 2 * kTheme.inset, kTitleHeight});
     Button& backButton = AddIconButton(header, "Back", Icon::kBack);
     backButton.object.Get<RectTransform>()->Place({0, 0.5f}, {0, 0}, Vec2(kTheme.touch));
     backButton.onClick.Subscribe(backButton.Life(), std::move(back));

@@ -80,8 +80,10 @@ void AddTurntable(Scene& scene) {
     top.size = {2 * kTurntableRadius * 0.8f, kTurntableHeight, 2 * kTurntableRadius * 0.8f};
 
     Draw(turntable.AddChild("Rim", {0, kTurntableHeight / 2 - 0.02f, 0}),
-         BuildCylinder(kTurntableRadius + kRimWidth, kTurntableHeight - 0.04f, 96), Glow("Turntable rim", Color::Hex(0xe0560f), 1.3f));
-    Draw(turntable.AddChild("Plate", {0, kTurntableHeight / 2, 0}), BuildCylinder(kTurntableRadius, kTurntableHeight, 96),
+         BuildCylinder(kTurntableRadius + kRimWidth, kTurntableHeight - 0.04f, 96),
+         Glow("Turntable rim", Color::Hex(0xe0560f), 1.3f));
+    Draw(turntable.AddChild("Plate", {0, kTurntableHeight / 2, 0}),
+         BuildCylinder(kTurntableRadius, kTurntableHeight, 96),
          Surface("Turntable plate", Color::Hex(0x20242c), 0.85f));
     Draw(turntable.AddChild("Inlay", {0, kTurntableHeight + 0.002f, 0}),
          BuildCylinder(kTurntableRadius * 0.72f, 0.004f, 96), Surface("Turntable inlay", Color::Hex(0x2c313b), 0.9f));

@@ -36,11 +36,11 @@ constexpr int kGrantedCoins = 1000;
 constexpr float kBarRate = 3;  ///< Per second, of the way to the target.
 
 // What fills each performance bar.
-constexpr float kFullTorque = 800;         ///< N·m.
-constexpr float kFullTraction = 0.3f;      ///< Traction helper strength.
-constexpr float kFullBrake = 6000;         ///< N·m.
-constexpr float kSlowestFinalDrive = 6;    ///< Ratio that shows an empty speed bar.
-constexpr float kFastestFinalDrive = 3;    ///< Ratio that shows a full one.
+constexpr float kFullTorque = 800;       ///< N·m.
+constexpr float kFullTraction = 0.3f;    ///< Traction helper strength.
+constexpr float kFullBrake = 6000;       ///< N·m.
+constexpr float kSlowestFinalDrive = 6;  ///< Ratio that shows an empty speed bar.
+constexpr float kFastestFinalDrive = 3;  ///< Ratio that shows a full one.
 
 /// Shares of the bars for a final drive ratio: the lower the ratio, the higher the top speed.
 float SpeedShare(float ratio) { return (ratio - kSlowestFinalDrive) / (kFastestFinalDrive - kSlowestFinalDrive); }
@@ -160,9 +160,9 @@ void KZ_MainMenuManager::SpawnPlayer() {
 }
 
 void KZ_MainMenuManager::OpenMenu(Object* activeMenu) {
-    for (Object* const panel : {welcomeMenu.Get(), mainMenu.Get(), carSelectMenu.Get(), sceneSelectMenu.Get(),
-                                selectionMenu.Get(), creditsMenu.Get(), optionsMenu.Get(), leaderboardMenu.Get(),
-                                storeMenu.Get(), loadingMenu.Get()}) {
+    for (Object* const panel :
+         {welcomeMenu.Get(), mainMenu.Get(), carSelectMenu.Get(), sceneSelectMenu.Get(), selectionMenu.Get(),
+          creditsMenu.Get(), optionsMenu.Get(), leaderboardMenu.Get(), storeMenu.Get(), loadingMenu.Get()}) {
         SetShown(panel, false);
     }
     SetShown(activeMenu, true);
@@ -199,13 +199,17 @@ void KZ_MainMenuManager::BuyCar() {
     Inform("Not Enough Coins! You have to earn " + std::to_string(price - coins) + " more coins to buy this vehicle");
 }
 
-void KZ_MainMenuManager::SelectMode(const KZ_UI_HorizontalSelector& selector) { KZ_API::SetMultiplayer(selector.value == 1); }
+void KZ_MainMenuManager::SelectMode(const KZ_UI_HorizontalSelector& selector) {
+    KZ_API::SetMultiplayer(selector.value == 1);
+}
 
 void KZ_MainMenuManager::SelectMode(bool state) { KZ_API::SetMultiplayer(state); }
 
 void KZ_MainMenuManager::SelectGameType(const Dropdown& dropdown) { KZ_API::SetGameType(dropdown.Value()); }
 
-void KZ_MainMenuManager::SelectGameType(const KZ_UI_HorizontalSelector& selector) { KZ_API::SetGameType(selector.value); }
+void KZ_MainMenuManager::SelectGameType(const KZ_UI_HorizontalSelector& selector) {
+    KZ_API::SetGameType(selector.value);
+}
 
 void KZ_MainMenuManager::SelectScene(int sceneIndex) {
     KZ_API::SetScene(sceneIndex);

@@ -62,8 +62,8 @@ void KZ_ShowroomCamera::OnLateFrame() {
         return;
     }
     const float follow = Clamp01(Time::RealDelta() * kFollowRate);
-    object.SetPose({object.Position() + (position - object.Position()) * follow,
-                    Slerp(object.Rotation(), rotation, follow)});
+    object.SetPose(
+        {object.Position() + (position - object.Position()) * follow, Slerp(object.Rotation(), rotation, follow)});
 }
 
 void KZ_UIMobileDrag::OnCreate() {

@@ -42,8 +42,8 @@ public:
     /// After every change of an option.
     static OptionsChanged& OnOptionsChanged();
 
-    /// By the toggle's object name: "Touchscreen", "Accelerometer", "SteeringWheel" or "Joystick". Acts only on a toggle
-    /// that is off, as the group leaves it.
+    /// By the toggle's object name: "Touchscreen", "Accelerometer", "SteeringWheel" or "Joystick". Acts only on a
+    /// toggle that is off, as the group leaves it.
     void SetControllerType(Toggle& toggle);
     /// By the toggle's object name: "Low", "Medium", "High" or "Ultra".
     void SetQuality(Toggle& toggle);

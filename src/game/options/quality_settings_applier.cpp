@@ -12,7 +12,9 @@ namespace slipline {
 
 KZ_QualitySettingsApplier* KZ_QualitySettingsApplier::Instance() { return FindInstance<KZ_QualitySettingsApplier>(); }
 
-void KZ_QualitySettingsApplier::OnEnable() { Listen(KZ_OptionsManager::OnOptionsChanged(), &KZ_QualitySettingsApplier::Check); }
+void KZ_QualitySettingsApplier::OnEnable() {
+    Listen(KZ_OptionsManager::OnOptionsChanged(), &KZ_QualitySettingsApplier::Check);
+}
 
 void KZ_QualitySettingsApplier::OnStart() { Check(); }
 

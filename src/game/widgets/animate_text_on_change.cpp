@@ -79,9 +79,7 @@ Routine KZ_AnimateTextOnChange::ShakeNum() {
     object.SetLocalRotation(orgRotation);
 }
 
-Vec2 KZ_AnimateTextOnChange::Position() const {
-    return rect_ ? rect_->anchoredPosition : Vec2(object.LocalPosition());
-}
+Vec2 KZ_AnimateTextOnChange::Position() const { return rect_ ? rect_->anchoredPosition : Vec2(object.LocalPosition()); }
 
 void KZ_AnimateTextOnChange::SetPosition(Vec2 position) {
     if (rect_) {

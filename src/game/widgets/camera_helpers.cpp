@@ -28,14 +28,12 @@ void KZ_LensFlare::OnFrame() {
     if (!lensFlare_SRP || !camera) return;
     const Vec3 toCamera = camera->object.Position() - object.Position();
     const Vec3 forward = object.Forward();
-    const float angle = Length(toCamera) < kShortestVector || Length(forward) < kShortestVector
-                            ? 0
-                            : Angle(forward, toCamera);
-    const float brightness =
-        Approximately(angle, 0)
-            ? flareBrightness
-            : (kFadeAngle - angle) / kFadeAngle * (1 - std::min(Length(toCamera) / kFadeDistance, 1.f)) *
-                  flareBrightness / 3;
+    const float angle =
+        Length(toCamera) < kShortestVector || Length(forward) < kShortestVector ? 0 : Angle(forward, toCamera);
+    const float brightness = Approximately(angle, 0)
+                                 ? flareBrightness
+                                 : (kFadeAngle - angle) / kFadeAngle *
+                                       (1 - std::min(Length(toCamera) / kFadeDistance, 1.f)) * flareBrightness / 3;
     finalFlareBrightness = useCameraAngle ? std::max(brightness, 0.f) : 1;
     const Light* const light = LightSource();
     lensFlare_SRP->attenuationByLightShape = false;

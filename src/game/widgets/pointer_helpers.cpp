@@ -113,7 +113,8 @@ void KZ_UI_ButtonTextHighlighter::OnPointerExit(const PointerEvent& /*event*/) {
 
 void KZ_UI_ButtonTextHighlighter::OnFrame() {
     if (!text) return;
-    text->color = Lerp(text->color, hovering ? targetTextColor : defaultTextColor, Clamp01(Time::Delta() * kHighlightRate));
+    text->color =
+        Lerp(text->color, hovering ? targetTextColor : defaultTextColor, Clamp01(Time::Delta() * kHighlightRate));
 }
 
 }  // namespace slipline

@@ -61,8 +61,8 @@ private:
 /// Changes a button's label colour while the pointer is over it, so that it reads on a lit face.
 class KZ_UI_ButtonTextHighlighter : public Component, public PointerEnterHandler, public PointerExitHandler {
 public:
-    Ref<Text> text;                    ///< Else a label below it.
-    Color defaultTextColor = kWhite;   ///< Replaced by the label's own colour when created.
+    Ref<Text> text;                   ///< Else a label below it.
+    Color defaultTextColor = kWhite;  ///< Replaced by the label's own colour when created.
     Color targetTextColor = kBlack;
     bool hovering = false;
 
