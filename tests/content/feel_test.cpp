@@ -1,6 +1,7 @@
 // The Feel table: how every player car must drive on the proving ground, at 30, 60 and 120 frames a second, from keys
 // alone. Each row is one trial in a fresh application; the cars run side by side, one thread each.
 
+#include <algorithm>
 #include <deque>
 #include <thread>
 
@@ -18,11 +19,14 @@ constexpr int kFrameRates[] = {30, 60, 120};
 constexpr float kSlopeDegrees = 10;
 constexpr Vec3 kSlopeMiddle{2000 + 20 + 98.48f, 17.36f, 0};  ///< On the slope's surface, halfway up.
 constexpr float kWallFace = 2199;                            ///< z of the near face of the wall.
+constexpr float kConvincingTurn = 600;                       ///< Points: 1.3 s of sliding.
+constexpr float kQuickerBy = 0.2f;                           ///< s from 0 to 100 km/h over the car before.
 
-/// What a trial found: whether it held, and the figures that say how well.
+/// What a trial found: whether it held, the figures that say how well, and the one figure that ranks the cars.
 struct Outcome {
     bool held = true;
     std::string figures;
+    float measure = 0;
 
     void Require(bool condition, const std::string& why) {
         if (condition) return;
@@ -80,7 +84,8 @@ Outcome Accelerate(const Trial& trial) {
         offLine = std::max(offLine, std::abs(drive.Position().x));
         return drive.Speed() >= 100;
     });
-    Outcome outcome{.figures = fmt::format("0-100 {:.2f} s, {:.2f} m off line", drive.time, offLine)};
+    Outcome outcome{.figures = fmt::format("0-100 {:.2f} s, {:.2f} m off line", drive.time, offLine),
+                    .measure = drive.time};
     outcome.Require(reached, "never reaches 100 km/h");
     outcome.Require(drive.time < 9, "slower than 9 s");
     if (trial.car == 0) outcome.Require(drive.time >= 6, "faster than 6 s");
@@ -253,6 +258,8 @@ Outcome HandbrakeTurnOnGrip(const Trial& trial) {
     drive.Run(5);
     Outcome outcome{.figures = fmt::format("scored {:.0f}", drive.combo.best)};
     outcome.Require(drive.combo.best > 0, "scores nothing");
+    // A real slide keeps the tail out for well over the second that scoring waits for.
+    outcome.Require(drive.combo.best >= kConvincingTurn, "hardly slides");
     return outcome;
 }
 
@@ -325,6 +332,18 @@ const NamedRow kRows[] = {
     {"a fall of 20 m", Fall},
 };
 
+/// A row whose measure must fall, by at least a margin, from each car to the next one in the catalogue: the dearer car
+/// does better.
+struct RankedRow {
+    const char* name;
+    Row row;  ///< One of kRows, whose measure is compared.
+    float margin;
+};
+
+const RankedRow kRankedRows[] = {
+    {"each car quicker from 0 to 100 km/h than the one before it", Accelerate, kQuickerBy},
+};
+
 class FeelTable : public testing::TestWithParam<int> {};
 
 TEST_P(FeelTable, HoldsForEveryPlayerCar) {
@@ -351,6 +370,21 @@ TEST_P(FeelTable, HoldsForEveryPlayerCar) {
                            outcome.figures);
             }
         }
+    }
+
+    for (const RankedRow& ranked : kRankedRows) {
+        const auto found = std::ranges::find(kRows, ranked.row, &NamedRow::row);
+        ASSERT_NE(found, std::end(kRows)) << ranked.name;
+        const auto row = static_cast<std::size_t>(found - std::begin(kRows));
+        std::string figures;
+        for (std::size_t car = 0; car < cars; ++car) {
+            figures += fmt::format(" {} {:.2f}", PlayerCars()[car].name, outcomes[car][row].measure);
+        }
+        for (std::size_t car = 1; car < cars; ++car) {
+            EXPECT_LE(outcomes[car][row].measure, outcomes[car - 1][row].measure - ranked.margin)
+                << ranked.name << ", " << PlayerCars()[car].name << " at " << fps << " fps:" << figures;
+        }
+        if (std::getenv("SLIPLINE_FEEL_FIGURES")) fmt::print("{:>3} fps {:<69} {}\n", fps, ranked.name, figures);
     }
 }
 

@@ -47,27 +47,28 @@ struct NamedTuning {
 };
 
 // The player cars' handling, in the catalogue's order. Lighter, softer and more forgiving first; the later cars sit
-// lower, stiffer and on more grip, and let their tail go further before the limiter catches it.
+// lower, stiffer and on more grip. The heavy and the tail-heavy cars keep more grip in a slide, so that they straighten
+// as quickly as the rest when the keys are let go.
 const NamedTuning kTunings[] = {
-    {"Finch", {.comHeight = 0.46f, .comForward = 0.08f, .rideHz = 1.45f, .maxSteerAngle = 38, .maxDriftAngle = 30}},
-    {"Scamp", {.comHeight = 0.50f, .comForward = 0.22f, .rideHz = 1.6f, .maxSteerAngle = 37, .maxDriftAngle = 30}},
-    {"Heron", {.comHeight = 0.50f, .comForward = 0.05f, .rideHz = 1.5f, .maxSteerAngle = 36, .maxDriftAngle = 30}},
-    {"Brawler", {.comHeight = 0.52f, .comForward = 0.12f, .rideHz = 1.4f, .maxSteerAngle = 36, .maxDriftAngle = 30}},
+    {"Finch", {.comHeight = 0.46f, .comForward = 0.08f, .rideHz = 1.45f, .maxSteerAngle = 38}},
+    {"Scamp", {.comHeight = 0.50f, .comForward = 0.22f, .rideHz = 1.6f, .maxSteerAngle = 37}},
+    {"Heron", {.comHeight = 0.50f, .comForward = 0.05f, .rideHz = 1.5f, .maxSteerAngle = 36}},
+    {"Brawler",
+     {.comHeight = 0.52f, .comForward = 0.12f, .rideHz = 1.4f, .maxSteerAngle = 36, .driftGripLowest = 0.6f}},
     {"Wedgetail",
      {.comHeight = 0.42f,
       .comForward = -0.08f,
       .rideHz = 1.7f,
       .travel = 0.17f,
       .maxSteerAngle = 36,
-      .maxDriftAngle = 30}},
+      .driftGripLowest = 0.66f}},
     {"Halcyon",
      {.comHeight = 0.40f,
       .comForward = -0.12f,
       .rideHz = 1.8f,
       .travel = 0.14f,
       .maxSteerAngle = 35,
-      .driftGripLowest = 0.65f,
-      .maxDriftAngle = 30}},
+      .driftGripLowest = 0.65f}},
 };
 
 /// The body's outline, read from its sections.

@@ -37,10 +37,10 @@ struct CarTuning {
 
     // Aids and air
     float tractionHelperStrength = 0.05f;  ///< Stock; the handling upgrade raises it.
-    float steerHelperStrength = 0.04f;
-    float maxDriftAngle = 40;  ///< Degrees of body slip beyond which the limiter takes the yaw out.
+    float steerHelperStrength = 0.01f;     ///< Gentle: it takes a slide out, and a handbrake turn must still swing.
+    float maxDriftAngle = 35;              ///< Degrees of body slip beyond which the limiter takes the yaw out.
     float driftAngleCorrection = 4;
-    float downForce = 6;          ///< N per (m/s)².
+    float downForce = 3;          ///< N per (m/s)², light enough that a car at 250 km/h keeps its travel.
     float limitedSlipRatio = 60;  ///< Percent.
 };
 

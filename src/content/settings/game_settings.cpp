@@ -4,6 +4,7 @@
 
 #include "content/cars/car_template.h"
 #include "content/cars/player_cars.h"
+#include "content/sounds/music.h"
 #include "platform/scene/resources.h"
 
 namespace slipline::content {
@@ -30,6 +31,12 @@ KZ_Settings GameSettings() {
     settings.defaultPP = false;
     settings.defaultShadows = false;
     settings.useLeaderboard = true;
+    settings.countingPointsAudioClip = TickSound();
+    settings.labelSlideAudioClip = SlideSound();
+    settings.crashedAudioClips = CrashStings();
+    settings.mainMenuSoundtrack = MenuTune();
+    settings.gameplaySoundtracks = DrivingTunes();
+    settings.ignoreLayers = LayerMask::Named({"KZ_DriftAssister"});
     return settings;
 }
 
@@ -44,6 +51,7 @@ KZ_PlayerCars PlayerCarCatalogue() {
 }
 
 void RegisterGameSettings() {
+    Layers::Define("KZ_DriftAssister");
     Resources::Register("KZ_Settings", [] { return GameSettings(); });
     Resources::Register("KZ_PlayerCars", [] { return PlayerCarCatalogue(); });
 }

@@ -18,7 +18,10 @@ using DifferentialType = QVX_Differential::DifferentialType;
 constexpr float kTractionHelperLowest = 0.02f;
 constexpr float kTractionHelperHighest = 1;
 // Likewise the steering helper's, which takes a slide out: the templates keep it gentle enough for a handbrake turn.
-constexpr float kSteerHelperLowest = 0.02f;
+constexpr float kSteerHelperLowest = 0.005f;
+// The gearbox shifts up once the car goes this share of the gear's top speed, so that a car whose wheels spin is not
+// held on the limiter while its forward speed lags behind them.
+constexpr float kShiftWithSpin = 0.6f;
 
 /// Calm and sure: every aid on, steering that narrows with speed, tyres that firm up as the car goes faster.
 Behavior Balanced() {
@@ -31,6 +34,7 @@ Behavior Balanced() {
         .tractionHelperStrengthMinimum = kTractionHelperLowest,
         .tractionHelperStrengthMaximum = kTractionHelperHighest,
         .angularDrag = 0.1f,
+        .gearShiftingThreshold = kShiftWithSpin,
         .gearShiftingDelayMinimum = 0.15f,
         .gearShiftingDelayMaximum = 0.35f,
     };
@@ -61,22 +65,27 @@ Behavior Drift() {
     };
 }
 
-/// For a new player: every aid on, steering that calms quickly with speed, and the firmest tyres.
+/// For a new player: every aid on, steering that calms with speed, and the firmest tyres, which still let the tail go
+/// once the handbrake has pulled it past their peak.
 Behavior Grip() {
     return {
         .behaviorName = "Grip",
         .highSpeedWheelStabilizer = true,
-        .steeringCurve = {{0, 1}, {50, 0.55f}, {100, 0.32f}, {150, 0.24f}, {200, 0.2f}},
+        .steeringCurve = {{0, 1}, {50, 0.7f}, {100, 0.4f}, {150, 0.26f}, {200, 0.2f}},
         .differentialType = DifferentialType::Limited,
         .steeringHelperStrengthMinimum = kSteerHelperLowest,
         .tractionHelperStrengthMinimum = kTractionHelperLowest,
         .tractionHelperStrengthMaximum = kTractionHelperHighest,
         .angularDrag = 0.1f,
+        .gearShiftingThreshold = kShiftWithSpin,
         .gearShiftingDelayMinimum = 0.15f,
         .gearShiftingDelayMaximum = 0.35f,
+        .forwardExtremumValue_R = 1.2f,
+        .forwardAsymptoteValue_R = 0.9f,
         .sidewaysExtremumValue_F = 1.05f,
-        .sidewaysExtremumValue_R = 1.1f,
-        .sidewaysAsymptoteValue_R = 0.7f,
+        .sidewaysExtremumSlip_R = 0.32f,
+        .sidewaysExtremumValue_R = 1.05f,
+        .sidewaysAsymptoteValue_R = 0.55f,
     };
 }
 

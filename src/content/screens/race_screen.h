@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "game/race/gameplay_manager.h"
+#include "platform/core/math.h"
+
+namespace slipline {
+class Scene;
+}
+
+namespace slipline::content {
+
+/// What a gameplay scene tells the race about itself.
+struct RaceSetup {
+    std::vector<Pose> spawnPoints;  ///< At least one; the first is the offline start and where a fallen car returns.
+    float seaLevel = -2;            ///< m: a car that sinks a few metres below this is put back on the first spawn.
+    float mapHalfSize = 2000;       ///< m from the origin to the edge of the volume that catches fallen cars.
+    KZ_GameplayManager::GameType gameType = KZ_GameplayManager::GameType::FreeRide;  ///< Unless the player chose.
+    bool isNight = false;
+};
+
+/// Everything a gameplay scene needs for a race: the race manager with its spawn points, the volume under the sea,
+/// the race screen with its driving, pause and game-over panels, the on-screen controls, the message line and the
+/// music. The scene brings its ground, its cameras and its scene manager.
+void AddRace(Scene& scene, const RaceSetup& setup);
+
+/// The message line and the music player, which outlive the scene that makes them first. The menu adds them too.
+void AddMessageLineAndMusic(Scene& scene);
+
+}  // namespace slipline::content
