@@ -3,6 +3,7 @@
 #include "game/profile/api.h"
 #include "game/profile/settings.h"
 #include "game/race/player_manager.h"
+#include "game/widgets/informer.h"
 #include "platform/scene/scenes.h"
 #include "platform/storage/prefs.h"
 #include "platform/ui/input_field.h"
@@ -12,7 +13,6 @@
 #include "vehicle/core/car_controller.h"
 #include "vehicle/core/scene_manager.h"
 #include "vehicle/drivetrain/engine.h"
-#include "vehicle/ui/informer.h"
 
 namespace slipline {
 namespace {
@@ -31,8 +31,8 @@ protected:
     }
 
     static std::string Message() {
-        const QVX_UI_Informer* const informer = QVX_UI_Informer::Instance();
-        return informer && informer->informerText ? informer->informerText->text : "";
+        const KZ_UIInformer* const informer = KZ_UIInformer::Instance();
+        return informer && informer->infoText ? informer->infoText->text : "";
     }
 
     static int Price(int car) { return KZ_PlayerCars::Instance()->playerCars[car].price; }

@@ -1,6 +1,7 @@
 #include "content/scenes/menu.h"
 
 #include "content/screens/menu_screens.h"
+#include "content/screens/race_screen.h"
 #include "content/screens/theme.h"
 #include "content/world/showroom.h"
 #include "game/menu/main_menu_manager.h"
@@ -70,6 +71,7 @@ void BuildMenu(Scene& scene) {
     manager.headlightsEnabled = false;
     manager.storePageUrl = "https://slipline.example/more-games";
     BuildMenuScreens(scene.Add("Menu Canvas"), manager, Maps());
+    AddMessageLineAndMusic(scene);
 }
 
 }  // namespace slipline::content

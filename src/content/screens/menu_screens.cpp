@@ -1,7 +1,6 @@
 #include "content/screens/menu_screens.h"
 
 #include "content/builders/texture_builders.h"
-#include "content/screens/mobile_controls.h"
 #include "content/screens/options_screen.h"
 #include "content/screens/widgets.h"
 #include "game/menu/main_menu_manager.h"
@@ -388,19 +387,6 @@ Object& BuildMenuScreens(Object& root, KZ_MainMenuManager& manager, const std::v
     for (Object* const page : {manager.welcomeMenu.Get(), manager.mainMenu.Get(), manager.carSelectMenu.Get(),
                                manager.sceneSelectMenu.Get(), manager.optionsMenu.Get(), manager.loadingMenu.Get()}) {
         page->SetActive(false);
-    }
-    const MobileControlsStyle style{
-        .font = ThemeFont(Weight::SemiBold), .pad = kTheme.raised.WithAlpha(0.97f), .accent = kTheme.accent};
-    Object& informer = BuildInformer(root, style);
-    if (Object* const line = informer.FindChild("InformerPanel")) {
-        line->Get<RectTransform>()->Place({0.5f, 1}, {0, -kEdge - kChipHeight - 24}, {1200, 104}, {0.5f, 1});
-        // The theme's rounded plate in place of the square one.
-        Image& plate = *line->Get<Image>();
-        plate.texture = RoundedTexture();
-        plate.type = Image::Type::Sliced;
-        plate.border = Vec4(RoundedBorder());
-        plate.borderScale = kTheme.corner / RoundedBorder();
-        plate.raycastTarget = false;
     }
     return root;
 }

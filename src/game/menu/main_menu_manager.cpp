@@ -5,6 +5,7 @@
 #include "game/profile/settings.h"
 #include "game/race/player_manager.h"
 #include "game/widgets/horizontal_selector.h"
+#include "game/widgets/informer.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/random.h"
 #include "platform/core/text.h"
@@ -25,7 +26,6 @@
 #include "vehicle/drivetrain/engine.h"
 #include "vehicle/effects/lights.h"
 #include "vehicle/handling/stability.h"
-#include "vehicle/ui/informer.h"
 
 namespace slipline {
 namespace {
@@ -62,7 +62,7 @@ void Ease(Slider* bar, std::optional<float> target) {
 
 /// The message line of the screen.
 void Inform(const std::string& text) {
-    if (QVX_UI_Informer* const informer = QVX_UI_Informer::Instance()) informer->Display(text);
+    if (KZ_UIInformer* const informer = KZ_UIInformer::Instance()) informer->Info(text);
 }
 
 const std::vector<KZ_PlayerCars::SelectablePlayerCars>& Catalogue() {

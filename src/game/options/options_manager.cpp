@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/profile/settings.h"
+#include "game/race/gameplay_manager.h"
 #include "platform/host/application.h"
 #include "platform/render/quality.h"
 #include "platform/scene/find.h"
@@ -150,6 +151,12 @@ void KZ_OptionsManager::SetShadows(Toggle& toggle) {
 
 void KZ_OptionsManager::OnUpdate() { OnOptionsChanged().Raise(); }
 
-void KZ_OptionsManager::QuitGame() { Application::Quit(); }
+void KZ_OptionsManager::QuitGame() {
+    if (KZ_GameplayManager* const race = KZ_GameplayManager::Instance()) {
+        race->Quit();
+    } else {
+        Application::Quit();
+    }
+}
 
 }  // namespace slipline

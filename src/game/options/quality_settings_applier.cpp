@@ -1,7 +1,9 @@
 #include "game/options/quality_settings_applier.h"
 
 #include "game/options/options_manager.h"
+#include "game/widgets/soundtrack.h"
 #include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_source.h"
 #include "platform/render/camera.h"
 #include "platform/render/environment.h"
 #include "platform/render/renderer.h"
@@ -22,6 +24,9 @@ void KZ_QualitySettingsApplier::Check() {
     const float drawDistance = static_cast<float>(KZ_OptionsManager::DrawDistance());
     if (Camera* const main = Camera::Main()) main->farClip = drawDistance;
     AudioListener::SetVolume(KZ_OptionsManager::MasterVolume());
+    if (KZ_SoundtrackManager* const music = KZ_SoundtrackManager::Instance(); music && music->audioSource) {
+        music->audioSource->volume = KZ_OptionsManager::MusicVolume();
+    }
 
     if (QVX_Camera* const rig = object.Get<QVX_Camera>()) {
         rig->TPSDynamic = KZ_OptionsManager::CameraOffset();

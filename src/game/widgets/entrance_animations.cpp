@@ -2,9 +2,12 @@
 
 #include <charconv>
 
+#include "game/profile/settings.h"
+#include "game/widgets/play_sound.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/text.h"
 #include "platform/core/time.h"
+#include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
@@ -113,6 +116,13 @@ void KZ_ButtonSlideAnimation::Arrive() {
     if (endedAnimation && !actWhenEnabled) SetEnabled(false);
 }
 
-void KZ_ButtonSlideAnimation::StartSound() {}
+void KZ_ButtonSlideAnimation::StartSound() {
+    const KZ_Settings* const settings = KZ_Settings::Instance();
+    Camera* const camera = Camera::Main();
+    if (!settings || !camera || !settings->labelSlideAudioClip) return;
+    const AudioClipRef& clip = settings->labelSlideAudioClip;
+    slidingAudioSource =
+        &KZ_CreateAudioSource::NewAudioSource(camera->object, clip->Name(), 0, 0, 1, clip, false, true, true);
+}
 
 }  // namespace slipline
