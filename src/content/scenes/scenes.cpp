@@ -1,13 +1,15 @@
 #include "content/scenes/scenes.h"
 
 #include "content/scenes/city.h"
+#include "content/scenes/menu.h"
 #include "content/scenes/proving_ground.h"
 #include "platform/scene/scenes.h"
 
 namespace slipline::content {
 
 void RegisterScenes() {
-    // The gameplay map is scene 1 once the menu stands before it.
+    // By build index: the game starts in the menu, and the offline map index is saved by it.
+    Scenes().Register("menu", BuildMenu);
     Scenes().Register("city", BuildCity);
     Scenes().Register("proving-ground", BuildProvingGround);
 }
