@@ -1,10 +1,9 @@
 #include "content/scenes/city.h"
 
-#include "content/screens/mobile_controls.h"
-#include "content/screens/theme.h"
-#include "content/screens/widgets.h"
+#include "content/screens/race_screen.h"
 #include "content/settings/camera_rig.h"
 #include "content/world/city.h"
+#include "content/world/city_plan.h"
 #include "content/world/markers.h"
 #include "vehicle/core/scene_manager.h"
 
@@ -22,11 +21,13 @@ void AddCameras(Scene& scene) {
     BuildCinematicCamera(scene.Add("Cinematic Camera"));
 }
 
-void AddScreens(Scene& scene) {
-    Object& screen = AddScreen(scene.Add("City Canvas"));
-    const MobileControlsStyle style{.font = ThemeFont(Weight::Bold), .accent = kTheme.accent};
-    BuildMobileControls(screen, style);
-    BuildInformer(screen, style);
+/// The race on the city's spawn points, with its screens, controls and music.
+void AddCityRace(Scene& scene) {
+    RaceSetup setup{.seaLevel = plan::kSeaLevel};
+    for (const CityMarker& marker : CityMarkers()) {
+        if (marker.kind == CityMarker::Kind::Spawn) setup.spawnPoints.push_back({marker.position, Yaw(marker.yaw)});
+    }
+    AddRace(scene, setup);
 }
 
 }  // namespace
@@ -35,7 +36,7 @@ void BuildCity(Scene& scene) {
     scene.Add("Scene Manager").Add<QVX_SceneManager>();
     BuildCityWorld(scene);
     AddCameras(scene);
-    AddScreens(scene);
+    AddCityRace(scene);
 }
 
 }  // namespace slipline::content

@@ -393,8 +393,11 @@ Vec3 QVX_Camera::OccludeRay() {
         mask = mask & ~LayerMask::Named({settings->QVXLayer, settings->QVXPropLayer, settings->QVXDetachablePartLayer});
     }
     const Object& vehicle = cameraTarget.playerVehicle->object;
+    // A surface that the sphere already touches where it starts, such as the road under the car, is not in the way.
+    constexpr float kTouchingAtStart = 1e-3f;
     const auto counts = [&](const RaycastHit& hit) {
-        return hit.collider && !hit.collider->isTrigger && !hit.collider->object.IsWithin(vehicle);
+        return hit.collider && !hit.collider->isTrigger && !hit.collider->object.IsWithin(vehicle) &&
+               hit.distance > kTouchingAtStart;
     };
     const Vec3 direction = Normalized(line);
     // The sphere keeps the view off edges; when its nearest hit doesn't count, the ray names the rest in order.
@@ -420,6 +423,8 @@ Routine QVX_Camera::AutoFocus(Object& transform1, Object& transform2, float dura
 }
 
 Routine QVX_Camera::Focus(float extent, float duration) {
+    // Nothing drawn to frame, such as a car whose body is hidden for now: the rig keeps its distance.
+    if (extent <= 0) co_return;
     const float startDistance = TPSDistance;
     const float startHeight = TPSHeight;
     const float distance = extent * kFocusDistancePerExtent;
