@@ -42,7 +42,12 @@ void KZ_GameplayManager::OnEnable() {
 void KZ_GameplayManager::OnStart() { StartRoutine(StartSequence()); }
 
 Routine KZ_GameplayManager::StartSequence() {
-    const KZ_Settings& settings = *KZ_Settings::Instance();
+    const KZ_Settings* const found = KZ_Settings::Instance();
+    if (!found) {
+        Log::Error("KZ_Settings is missing from the resources; {} cannot start a race", Describe());
+        co_return;
+    }
+    const KZ_Settings& settings = *found;
     Time::SetScale(settings.timeScale);
     AudioListener::SetPaused(false);
 

@@ -1,3 +1,4 @@
+#include "content/content.h"
 #include "content/scenes/city.h"
 
 #include "content/world/blocks.h"
@@ -81,7 +82,7 @@ TEST(RoadTable, RoadsAndBlocksDoNotOverlap) {
 class CityScene : public testing::Test {
 protected:
     void SetUp() override {
-        Scenes().Register("city", BuildCity);
+        RegisterAll();
         ASSERT_TRUE(Scenes().Load("city"));
         app.RunFrames(3);
     }

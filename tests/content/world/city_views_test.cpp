@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "content/content.h"
 #include "content/scenes/city.h"
 #include "platform/render/camera.h"
 #include "platform/render/offscreen.h"
@@ -55,7 +56,7 @@ protected:
         context.MakeCurrent();
         app.SetScreenSize(kScreen);
         Quality::SetLevel(Quality::kDefaultLevel);
-        Scenes().Register("city", BuildCity);
+        RegisterAll();
         ASSERT_TRUE(Scenes().Load("city"));
         app.RunFrames(2);
         camera = Camera::Main();
