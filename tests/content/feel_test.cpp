@@ -19,6 +19,8 @@ constexpr int kFrameRates[] = {30, 60, 120};
 constexpr float kSlopeDegrees = 10;
 constexpr Vec3 kSlopeMiddle{2000 + 20 + 98.48f, 17.36f, 0};  ///< On the slope's surface, halfway up.
 constexpr float kWallFace = 2199;                            ///< z of the near face of the wall.
+constexpr float kSettles = 2;                                ///< s after the handbrake before a drift is settled.
+constexpr float kWidestDriftArc = 55;                        ///< m of radius.
 constexpr float kConvincingTurn = 600;                       ///< Points: 1.3 s of sliding.
 constexpr float kQuickerBy = 0.2f;                           ///< s from 0 to 100 km/h over the car before.
 
@@ -205,8 +207,15 @@ Outcome Drift(const Trial& trial, Driving driving) {
     float firstCombo = -1;
     int swungTo = 0;
     float otherSide = 0;  ///< s slid the other way after the swing.
+    float yawSum = 0, speedSum = 0;
+    int settledFrames = 0;
     start.Watch(15, [&] {
         if (driving != Driving::Held) driver.Drive();
+        if (drive.time - began > kSettles) {
+            yawSum += drive.YawRate();
+            speedSum += drive.GroundSpeed();
+            ++settledFrames;
+        }
         if (firstCombo < 0 && drive.combo.points >= 8000) firstCombo = drive.time - began;
         if (driving == Driving::Swung && firstCombo >= 0 && swungTo == 0) {
             swungTo = -1;
@@ -219,6 +228,13 @@ Outcome Drift(const Trial& trial, Driving driving) {
                                            drive.combo.best, start.worstSlip)};
     outcome.Require(firstCombo >= 0, "no combo of 8,000 within 15 s");
     outcome.Require(start.worstSlip <= 70, "slides past 70°");
+    if (driving == Driving::Held && settledFrames > 0) {
+        // The circle that the settled slide runs on: its speed over its rate of turning.
+        const float frames = static_cast<float>(settledFrames);
+        const float radius = speedSum / frames / kMpsToKmh / std::max(std::abs(yawSum / frames) * kDegToRad, 1e-3f);
+        outcome.figures += fmt::format(", on an arc of {:.0f} m", radius);
+        outcome.Require(radius < kWidestDriftArc, "slides wide of an arc");
+    }
     if (driving == Driving::Swung) {
         outcome.figures += fmt::format(", {:.1f} s on the other side", otherSide);
         outcome.Require(otherSide > 1.5f, "does not swing over");

@@ -1,4 +1,6 @@
+#include "game/race/player_manager.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_collider.h"
 #include "test_car.h"
 #include "vehicle/addons/fuel_tank.h"
 #include "vehicle/addons/limiter.h"
@@ -152,6 +154,45 @@ TEST_F(Handling, AddOnsAreDisabledWithoutAHolder) {
     QVX_Nos& nos = car.object.AddChild("Loose Nos").Add<QVX_Nos>();
     EXPECT_FALSE(nos.IsEnabled());
 }
+
+/// A car whose tail slides out to the left, as in a drift through a right-hand turn, with its rear wheels spinning, on
+/// tyres that have lost all their grip: only the helpers move it.
+class DriftPushes : public testing::Test {
+protected:
+    /// m/s that the helpers of `preset` give the car towards its right in a few steps.
+    float TowardsTheInside(int preset, bool driftAssist) {
+        QVX_Settings settings = TestSettingsWithPresets();
+        settings.behaviorSelectedIndex = preset;
+        TestWorld world(settings);
+        DrivenCar driven(app);
+        QVX_CarController& car = driven.car;
+        if (driftAssist) car.object.Add<KZ_PlayerManager>();
+        app.Run(1);  // The grounded factor builds up.
+        for (QVX_Axle* axle : {&driven.Front(), &driven.Rear()}) {
+            for (QVX_WheelCollider* wheel : {axle->leftWheelCollider.Get(), axle->rightWheelCollider.Get()}) {
+                wheel->SetEnabled(false);
+                wheel->WheelCollider()->forwardFriction.stiffness = 0;
+                wheel->WheelCollider()->sidewaysFriction.stiffness = 0;
+                if (axle != &driven.Rear()) continue;
+                wheel->wheelSlipAmountSideways = -0.6f;
+                wheel->wheelSlipAmountForward = 0.6f;
+            }
+        }
+        const Vec3 before = car.Rigid()->Velocity();
+        app.RunFrames(5);
+        return Dot(car.Rigid()->Velocity() - before, car.object.Right());
+    }
+
+    TestApp app;
+};
+
+TEST_F(DriftPushes, NothingPushesOnTheGripPresetWithoutTheDriftAssist) {
+    EXPECT_NEAR(TowardsTheInside(2, false), 0, 1e-4f);
+}
+
+TEST_F(DriftPushes, TheDriftPresetsForcesPushIntoTheTurn) { EXPECT_GT(TowardsTheInside(1, false), 0.005f); }
+
+TEST_F(DriftPushes, TheGamesDriftAssistPushesIntoTheTurn) { EXPECT_GT(TowardsTheInside(2, true), 0.005f); }
 
 }  // namespace
 }  // namespace slipline

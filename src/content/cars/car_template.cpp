@@ -53,7 +53,8 @@ struct NamedTuning {
 // as quickly as the rest when the keys are let go.
 const NamedTuning kTunings[] = {
     {"Finch", {.comHeight = 0.46f, .comForward = 0.08f, .rideHz = 1.45f, .maxSteerAngle = 38}},
-    {"Scamp", {.comHeight = 0.50f, .comForward = 0.22f, .rideHz = 1.6f, .maxSteerAngle = 37}},
+    // The all-wheel-drive cars' front wheels pull a slide straight under power: their tails need no extra grip.
+    {"Scamp", {.comHeight = 0.50f, .comForward = 0.22f, .rideHz = 1.6f, .maxSteerAngle = 37, .driftGripRearExtra = 0}},
     {"Heron", {.comHeight = 0.50f, .comForward = 0.05f, .rideHz = 1.5f, .maxSteerAngle = 36}},
     {"Brawler",
      {.comHeight = 0.52f, .comForward = 0.12f, .rideHz = 1.4f, .maxSteerAngle = 36, .driftGripLowest = 0.6f}},
@@ -70,7 +71,8 @@ const NamedTuning kTunings[] = {
       .rideHz = 1.8f,
       .travel = 0.14f,
       .maxSteerAngle = 35,
-      .driftGripLowest = 0.65f}},
+      .driftGripLowest = 0.65f,
+      .driftGripRearExtra = 0}},
 };
 
 /// The body's outline, read from its sections.
@@ -149,7 +151,7 @@ QVX_WheelCollider& AddWheel(Object& axle, const CarWheel& wheel, Object& model, 
     part.wheelModel = model;
     part.wheelbase = design.wheelbase;
     part.trackWidth = design.track;
-    part.minSidewaysStiffnessForDrift = tuning.driftGripLowest;
+    part.minSidewaysStiffnessForDrift = tuning.driftGripLowest + (wheel.front ? 0 : tuning.driftGripRearExtra);
     part.maxSidewaysStiffnessForDrift = tuning.driftGripHighest;
     return part;
 }

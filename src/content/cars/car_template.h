@@ -34,6 +34,9 @@ struct CarTuning {
     // Tyres: the drift rules keep sideways grip between these shares of the preset's curve.
     float driftGripLowest = 0.55f;
     float driftGripHighest = 1;
+    /// Added to the rear tyres' lowest share: a tail that holds a little more than the nose lets a held slide settle
+    /// short of the limiter, on an arc, with the throttle setting its angle.
+    float driftGripRearExtra = 0.07f;
 
     // Aids and air
     float tractionHelperStrength = 0.05f;  ///< Stock; the handling upgrade raises it.

@@ -60,6 +60,7 @@ Behavior Drift() {
         .tractionHelperStrengthMinimum = kTractionHelperLowest,
         .tractionHelperStrengthMaximum = kTractionHelperHighest,
         .angularDrag = 0.1f,
+        .gearShiftingThreshold = kShiftWithSpin,
         .gearShiftingDelayMinimum = 0.15f,
         .gearShiftingDelayMaximum = 0.3f,
         .sidewaysExtremumValue_R = 0.95f,

@@ -205,7 +205,9 @@ void KZ_PlayerManager::OnPhysicsStep() {
     body->AddForceAtPosition(
         object.Forward() * kForwardPush * Square(sideways) * std::min(std::abs(10 * spin), 1.f) * direction,
         object.Position());
-    body->AddForceAtPosition(object.Right() * kSidePush * sideways * std::abs(sideways) * direction, object.Position());
+    // Across the car against the way the tail slides, into the turn that the slide is tracing.
+    body->AddForceAtPosition(-object.Right() * kSidePush * sideways * std::abs(sideways) * direction,
+                             object.Position());
 }
 
 }  // namespace slipline

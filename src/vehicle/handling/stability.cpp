@@ -194,11 +194,12 @@ void QVX_Stability::DriftForces() {
 
     body.AddRelativeTorque({0, vehicle.steerInput_P * vehicle.throttleInput_P * direction * g, 0},
                            ForceMode::Acceleration);
-    // Sideways slip of the rear pushes the car along its heading, and, with wheelspin, across it.
+    // Sideways slip of the rear pushes the car along its heading, and, with wheelspin, across it towards the inside of
+    // the turn, against the way the tail slides: pushed the other way, a held slide runs wide and straight.
     body.AddForceAtPosition(
         object.Forward() * 2500.f * Square(s) * std::min(4 * std::abs(forwardSquared), 1.f) * direction * g, point);
     body.AddForceAtPosition(
-        object.Right() * 1500.f * sidewaysSquared * std::min(4 * Clamp01(forwardSquared), 1.f) * direction * g, point);
+        -object.Right() * 1500.f * sidewaysSquared * std::min(4 * Clamp01(forwardSquared), 1.f) * direction * g, point);
 }
 
 void QVX_Stability::OnCollision(const Contact& contact) {
