@@ -33,6 +33,8 @@ public:
     bool IsKinematic() const { return kinematic_; }
     void SetKinematic(bool kinematic);
     Interpolation interpolation = Interpolation::None;
+    /// A continuous body that would pass through a surface in one step is stopped where it meets it, and the pair's
+    /// contact begins there with the impulse that stopped it.
     Detection collisionDetection = Detection::Discrete;
     /// rad/s.
     float maxAngularVelocity = 7;
