@@ -1082,10 +1082,18 @@ void PhysicsWorld::Impl::WriteBack() {
     for (BodySlot* body : bodyOrder) {
         Object& object = body->body->object;
         if (body->kinematic) {
+            // Drawn between its poses of the last two steps, however it was moved. A pose that game code wrote is
+            // on its object already, and one below another body rides on that body's object: only a move is written.
+            body->previous = body->current;
+            body->current = ObjectPose(*body);
             if (!body->targetPosition && !body->targetRotation) continue;
             body->targetPosition.reset();
             body->targetRotation.reset();
-        } else if (!body->rigid->isActive()) {
+            object.SetPose(body->current);
+            body->writtenVersion = object.WorldPoseVersion();
+            continue;
+        }
+        if (!body->rigid->isActive()) {
             body->previous = body->current;
             continue;
         }
@@ -1315,7 +1323,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::BeginStep() {
     for (BodySlot* body : impl_->bodyOrder) {
-        if (body->body->interpolation != Rigidbody::Interpolation::Interpolate || body->kinematic) continue;
+        if (body->body->interpolation != Rigidbody::Interpolation::Interpolate) continue;
         Object& object = body->body->object;
         if (object.WorldPoseVersion() != body->writtenVersion) continue;
         object.SetPose(impl_->ObjectPose(*body));
@@ -1407,7 +1415,7 @@ void PhysicsWorld::DispatchContacts() {
 void PhysicsWorld::Interpolate() {
     const float fraction = Time::StepFraction();
     for (BodySlot* body : impl_->bodyOrder) {
-        if (body->body->interpolation != Rigidbody::Interpolation::Interpolate || body->kinematic) continue;
+        if (body->body->interpolation != Rigidbody::Interpolation::Interpolate) continue;
         Object& object = body->body->object;
         if (object.WorldPoseVersion() != body->writtenVersion) continue;
         object.SetPose({Lerp(body->previous.position, body->current.position, fraction),
