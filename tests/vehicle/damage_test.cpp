@@ -143,6 +143,31 @@ TEST_P(Damage, RepairBringsBackTheStockCarExactly) {
     EXPECT_THAT(rig.bumper.object.LocalPosition(), IsNear(Vec3(0, 0.4f, 2.1f), 1e-5f));
 }
 
+// A player's car is a continuous body. From about 65 km/h this one goes further in a step than its sweep lets it, and
+// it is the sweep that stops it at the wall: that hit must dent the nose all the same.
+TEST(DamageFromAWall, AFastCarStopsAtTheWallWithItsNoseDented) {
+    for (const float kmh : {100.f, 150.f, 250.f}) {
+        SCOPED_TRACE(kmh);
+        TestApp app;
+        TestWorld world;
+        DamagedCar rig(app);
+        Rigidbody& body = *rig.car.object.Get<Rigidbody>();
+        body.collisionDetection = Rigidbody::Detection::Continuous;
+        body.SetVelocity({0, 0, kmh / kMpsToKmh});
+        constexpr float kNose = 2.05f, kWallFace = 39.5f;
+        float nose = 0;
+        for (int frame = 0; frame < 75; ++frame) {
+            app.RunFrames();
+            nose = std::max(nose, body.WorldCenterOfMass().z - body.CenterOfMass().z + kNose);
+        }
+        EXPECT_LT(nose, kWallFace + 0.05f);
+        EXPECT_LT(std::abs(body.Velocity().z), 2) << "it went on, or bounced";
+        EXPECT_TRUE(rig.damage.deformed);
+        EXPECT_GT(rig.Dent(2), 0.1f);
+        EXPECT_EQ(rig.Dent(-2), 0);
+    }
+}
+
 // The same contacts give the same car in either form.
 TEST(DamageForms, WorkerJobsAndAtOnceAgree) {
     std::vector<Vec3> results[2];

@@ -68,6 +68,19 @@ const PhysicsMaterial& MaterialOf(const Collider& collider) {
     return collider.material ? *collider.material : kDefault;
 }
 
+float CombinedFriction(const Collider& a, const Collider& b) {
+    const PhysicsMaterial& first = MaterialOf(a);
+    const PhysicsMaterial& second = MaterialOf(b);
+    return Combine(first.dynamicFriction, second.dynamicFriction,
+                   std::max(first.frictionCombine, second.frictionCombine));
+}
+
+float CombinedBounciness(const Collider& a, const Collider& b) {
+    const PhysicsMaterial& first = MaterialOf(a);
+    const PhysicsMaterial& second = MaterialOf(b);
+    return Combine(first.bounciness, second.bounciness, std::max(first.bounceCombine, second.bounceCombine));
+}
+
 enum class ShapeKind { None, Box, Sphere, Capsule, Mesh, Wheel };
 enum ObjectTag { kBodyTag = 1, kColliderTag = 2 };
 
@@ -154,6 +167,24 @@ ColliderSlot* LeafSlot(const btCollisionObjectWrapper* wrap) {
 
 bool IsDynamic(const BodySlot* body) { return body && !body->kinematic; }
 
+/// How far a body's child shape reaches from the body's centre of mass along a direction in the body's frame. A box
+/// around all the children would reach too far: a pitched car's cabin height at its nose.
+float Reach(const BodySlot& body, const ColliderSlot& child, const btVector3& direction) {
+    const btTransform& frame = body.compound->getChildTransform(child.childIndex);
+    if (child.convex) {
+        const auto& shape = static_cast<const btConvexShape&>(*child.shape);
+        return (frame * shape.localGetSupportingVertex(frame.getBasis().transpose() * direction)).dot(direction);
+    }
+    btVector3 low, high;
+    child.shape->getAabb(frame, low, high);
+    float reach = 0;
+    for (int axis = 0; axis < 3; ++axis) reach += std::max(direction[axis] * low[axis], direction[axis] * high[axis]);
+    return reach;
+}
+
+/// m: how far inside a surface a continuous body's sweep holds it.
+constexpr float kHeldDepth = 0.01f;
+
 }  // namespace
 
 // The broadphase asks this about pairs of objects; compounds' children are asked about in ChildPairAllowed.
@@ -208,6 +239,8 @@ struct PhysicsWorld::Impl {
     void Damp(float dt);
     void RunWheels(float dt);
     void SweepFastBodies();
+    /// A body that its sweep held at a surface meets it: the approach is stopped, and the pair touches.
+    void Meet(BodySlot& body, const RaycastHit& hit);
     void CollectContacts();
     void WriteBack();
 
@@ -278,6 +311,7 @@ struct PhysicsWorld::Impl {
         std::size_t pair;  ///< Into `pairs`, or into `touched` for an end.
     };
     std::vector<PointRecord> points;
+    std::vector<PointRecord> sweptPoints;  ///< Where sweeps held bodies in this step.
     std::vector<Pair> pairs;
     std::vector<Pair> touched;  ///< Touching in the last step, sorted.
     std::vector<Pair> nextTouched;
@@ -310,12 +344,8 @@ bool OnContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wrap
                                      BT_TRIANGLE_CONVEX_DOUBLE_SIDED | BT_TRIANGLE_CONCAVE_DOUBLE_SIDED);
     }
     if (a && b && a->collider && b->collider) {
-        const PhysicsMaterial& first = MaterialOf(*a->collider);
-        const PhysicsMaterial& second = MaterialOf(*b->collider);
-        point.m_combinedFriction = Combine(first.dynamicFriction, second.dynamicFriction,
-                                           std::max(first.frictionCombine, second.frictionCombine));
-        point.m_combinedRestitution =
-            Combine(first.bounciness, second.bounciness, std::max(first.bounceCombine, second.bounceCombine));
+        point.m_combinedFriction = CombinedFriction(*a->collider, *b->collider);
+        point.m_combinedRestitution = CombinedBounciness(*a->collider, *b->collider);
     }
     // The part numbers are free once the edge is adjusted: they now name the two colliders.
     point.m_partId0 = a ? a->index : -1;
@@ -837,6 +867,7 @@ void PhysicsWorld::Impl::SweepFastBodies() {
     // A surface counts as in the way when the body heads into it at least this steeply; the ground that a low body
     // skims along does not.
     constexpr float kHeadingInto = 0.2f;
+    sweptPoints.clear();
     for (BodySlot* body : bodyOrder) {
         if (body->kinematic || body->sweepRadius <= 0 || !body->rigid->isActive()) continue;
         btTransform transform = body->rigid->getWorldTransform();
@@ -847,28 +878,106 @@ void PhysicsWorld::Impl::SweepFastBodies() {
         const Vec3 direction = travel / length;
         const CastFilter filter{.hitTriggers = false, .ignoreWithin = &object, .castingLayer = object.Layer()};
         // How far the shape reaches ahead of its centre: it stops where its front meets the surface.
-        btVector3 low, high;
-        body->compound->getAabb(btTransform::getIdentity(), low, high);
-        const Vec3 local = ToVec(transform.getBasis().transpose() * Bt(direction));
+        const btVector3 local = transform.getBasis().transpose() * Bt(direction);
         float ahead = 0;
-        for (int axis = 0; axis < 3; ++axis) ahead += std::max(local[axis] * low[axis], local[axis] * high[axis]);
+        for (std::size_t i = 0; i < body->children.size(); ++i) {
+            const float reach = Reach(*body, *body->children[i], local);
+            ahead = i == 0 ? reach : std::max(ahead, reach);
+        }
         const auto facing = [&](const RaycastHit& hit) { return Dot(hit.normal, direction) < -kHeadingInto; };
 
         std::optional<float> stop;
-        if (const auto hit = self.SphereCast(body->centerBefore, body->sweepRadius, direction, length, filter);
+        std::optional<RaycastHit> met;
+        if (auto hit = self.SphereCast(body->centerBefore, body->sweepRadius, direction, length, filter);
             hit && facing(*hit)) {
             stop = hit->distance + body->sweepRadius - ahead;
-        } else if (const auto ray = self.Raycast(body->centerBefore, direction, length + ahead, filter);
+            met = std::move(hit);
+        } else if (auto ray = self.Raycast(body->centerBefore, direction, length + ahead, filter);
                    ray && facing(*ray)) {
             stop = ray->distance - ahead;
+            met = std::move(ray);
         }
         if (!stop || *stop >= length) continue;
-        // Held where its front meets what it would have passed through; the next step's contact stops it.
-        transform.setOrigin(Bt(body->centerBefore + direction * std::max(0.f, *stop)));
+        // Held where its front meets what it would have passed through, which it meets there and then: the solver
+        // never saw the two touch, so nothing else would stop it or tell of the impact. It is held just inside, so
+        // that from the next step the solver sees the pair touch and holds it apart; shapes that only just touch
+        // can go unseen.
+        transform.setOrigin(Bt(body->centerBefore + direction * std::max(0.f, *stop + kHeldDepth)));
         body->rigid->setWorldTransform(transform);
         body->rigid->setInterpolationWorldTransform(transform);
         world.updateSingleAabb(body->rigid.get());
+        Meet(*body, *met);
     }
+}
+
+void PhysicsWorld::Impl::Meet(BodySlot& body, const RaycastHit& hit) {
+    ColliderSlot* const other = hit.collider ? Slot(*hit.collider) : nullptr;
+    if (!other || !other->collider) return;
+    btRigidBody& rigid = *body.rigid;
+    const btTransform& transform = rigid.getWorldTransform();
+    const Vec3 normal = Normalized(hit.normal);  // from the surface towards the body
+
+    // The body's collider that reaches furthest towards the surface, of those that the surface collides with.
+    const btVector3 towards = transform.getBasis().transpose() * Bt(-normal);
+    ColliderSlot* own = nullptr;
+    float furthest = 0;
+    for (ColliderSlot* child : body.children) {
+        if (!Collide(*child, *other)) continue;
+        const float reach = Reach(body, *child, towards);
+        if (!own || reach > furthest) {
+            own = child;
+            furthest = reach;
+        }
+    }
+    if (!own) return;
+
+    // Where it meets the surface: its furthest reach towards it, on the surface. A face that comes square on is met
+    // in its middle, a corner or an edge that leads is met there.
+    const btTransform frame = transform * body.compound->getChildTransform(own->childIndex);
+    btVector3 low, high;
+    own->shape->getAabb(btTransform::getIdentity(), low, high);
+    const Vec3 middle = ToVec(low + high) / 2.f, half = ToVec(high - low) / 2.f;
+    const Vec3 into = ToVec(frame.getBasis().transpose() * Bt(-normal));
+    constexpr float kSquareOn = 0.25f;  // below this share of an axis towards the surface, its middle leads
+    Vec3 lead = middle;
+    for (int axis = 0; axis < 3; ++axis) {
+        lead[axis] += Sign(into[axis]) * half[axis] * Clamp01(std::abs(into[axis]) / kSquareOn);
+    }
+    Vec3 where = ToVec(frame * Bt(lead));
+    where -= normal * Dot(where - hit.point, normal);
+
+    // The approach along the normal is stopped, and given back as far as the pair bounces. A body on the other side
+    // takes its share, as the solver would have had it.
+    BodySlot* const otherBody = other->body;
+    btRigidBody* const otherRigid = otherBody ? otherBody->rigid.get() : nullptr;
+    const bool otherMoves = otherBody && IsDynamic(otherBody);
+    const btVector3 at = Bt(where);
+    const Vec3 otherVelocity =
+        otherRigid ? ToVec(otherRigid->getVelocityInLocalPoint(at - otherRigid->getCenterOfMassPosition())) : Vec3{};
+    const float approach = Dot(ToVec(rigid.getLinearVelocity()) - otherVelocity, normal);
+    float impulse = 0;
+    if (approach < 0) {
+        const float inverseMasses = rigid.getInvMass() + (otherMoves ? otherRigid->getInvMass() : 0.f);
+        impulse = -(1 + Clamp01(CombinedBounciness(*own->collider, *other->collider))) * approach / inverseMasses;
+        rigid.applyCentralImpulse(Bt(normal * impulse));
+        if (otherMoves) {
+            otherRigid->applyCentralImpulse(Bt(-normal * impulse));
+            otherRigid->activate(true);
+        }
+    }
+    PointRecord record;
+    record.a = own;
+    record.b = other;
+    record.point = {.position = where, .normal = normal, .separation = -kHeldDepth, .impulse = impulse};
+    record.impulse = normal * impulse;
+    if (record.a->generation > record.b->generation) {
+        std::swap(record.a, record.b);
+        record.point.normal = -record.point.normal;
+        record.impulse = -record.impulse;
+    }
+    record.first = record.a->generation;
+    record.second = record.b->generation;
+    sweptPoints.push_back(record);
 }
 
 void PhysicsWorld::Impl::CollectContacts() {
@@ -903,6 +1012,7 @@ void PhysicsWorld::Impl::CollectContacts() {
             points.push_back(record);
         }
     }
+    points.insert(points.end(), sweptPoints.begin(), sweptPoints.end());
     std::ranges::stable_sort(points, [](const PointRecord& x, const PointRecord& y) {
         return std::tie(x.first, x.second) < std::tie(y.first, y.second);
     });
@@ -972,10 +1082,18 @@ void PhysicsWorld::Impl::WriteBack() {
     for (BodySlot* body : bodyOrder) {
         Object& object = body->body->object;
         if (body->kinematic) {
+            // Drawn between its poses of the last two steps, however it was moved. A pose that game code wrote is
+            // on its object already, and one below another body rides on that body's object: only a move is written.
+            body->previous = body->current;
+            body->current = ObjectPose(*body);
             if (!body->targetPosition && !body->targetRotation) continue;
             body->targetPosition.reset();
             body->targetRotation.reset();
-        } else if (!body->rigid->isActive()) {
+            object.SetPose(body->current);
+            body->writtenVersion = object.WorldPoseVersion();
+            continue;
+        }
+        if (!body->rigid->isActive()) {
             body->previous = body->current;
             continue;
         }
@@ -1205,7 +1323,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::BeginStep() {
     for (BodySlot* body : impl_->bodyOrder) {
-        if (body->body->interpolation != Rigidbody::Interpolation::Interpolate || body->kinematic) continue;
+        if (body->body->interpolation != Rigidbody::Interpolation::Interpolate) continue;
         Object& object = body->body->object;
         if (object.WorldPoseVersion() != body->writtenVersion) continue;
         object.SetPose(impl_->ObjectPose(*body));
@@ -1297,7 +1415,7 @@ void PhysicsWorld::DispatchContacts() {
 void PhysicsWorld::Interpolate() {
     const float fraction = Time::StepFraction();
     for (BodySlot* body : impl_->bodyOrder) {
-        if (body->body->interpolation != Rigidbody::Interpolation::Interpolate || body->kinematic) continue;
+        if (body->body->interpolation != Rigidbody::Interpolation::Interpolate) continue;
         Object& object = body->body->object;
         if (object.WorldPoseVersion() != body->writtenVersion) continue;
         object.SetPose({Lerp(body->previous.position, body->current.position, fraction),

@@ -32,7 +32,11 @@ public:
     bool useGravity = true;
     bool IsKinematic() const { return kinematic_; }
     void SetKinematic(bool kinematic);
+    /// Interpolate draws the object between its poses of the last two steps, a kinematic one's too, whether it moved by
+    /// itself, by MovePosition or by a pose written in the step.
     Interpolation interpolation = Interpolation::None;
+    /// A continuous body that would pass through a surface in one step is stopped where it meets it, and the pair's
+    /// contact begins there with the impulse that stopped it.
     Detection collisionDetection = Detection::Discrete;
     /// rad/s.
     float maxAngularVelocity = 7;

@@ -75,7 +75,7 @@ TEST(CarDamage, AWallAt60DentsTheNoseAndRepairBringsBackTheStockCar) {
     EXPECT_NEAR(sprints[1], sprints[0], 0.1f) << "it drives as before";
 }
 
-// At 90 km/h: faster, the fast-body sweep stops the car at the wall without a contact that begins.
+// At 90 km/h, again and again.
 TEST(CarDamage, HarderHitsLoosenAndShedPanelsAndWheels) {
     TestDrive drive(0, 60, kGrip);
     QVX_Damage& damage = *drive.car->Damage();

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "scene.h"
 
 namespace slipline::physics_test {
@@ -76,34 +78,44 @@ TEST(Rigidbody, MovingTheCentreOfMassLeavesTheObjectInPlace) {
     EXPECT_THAT(body.CenterOfMass(), IsNear(Vec3(0, 0, 1), 1e-4f));
 }
 
-// Drawing lags one step and goes half of one a frame, whether the body moves by itself or its pose is written in each
-// step (as a remote car's is); the steps see the true poses.
+// Drawing lags one step and moves on by one frame's worth every frame, whether the body moves by itself or its pose is
+// written in each step (as a remote car's is), kinematic or not; the steps see the true poses.
 TEST(Rigidbody, DrawsInterpolatedPosesAndStepsFromTrueOnes) {
+    enum class Mover { Velocity, WrittenPose, KinematicWrittenPose, KinematicMovePosition };
     struct Watch : Component {
-        bool writesPose = false;
+        Mover mover = Mover::Velocity;
         std::vector<float> drawn, stepped;
         void OnPhysicsStep() override {
             stepped.push_back(object.Position().x);
-            if (writesPose) object.SetPosition(object.Position() + Vec3(0.02f, 0, 0));
+            const Vec3 next = object.Position() + Vec3(0.02f, 0, 0);
+            if (mover == Mover::WrittenPose || mover == Mover::KinematicWrittenPose) object.SetPosition(next);
+            if (mover == Mover::KinematicMovePosition) object.Get<Rigidbody>()->MovePosition(next);
         }
         void OnFrame() override { drawn.push_back(object.Position().x); }
     };
-    for (const bool writesPose : {false, true}) {
-        SCOPED_TRACE(writesPose ? "written in the step" : "moving");
-        TestApp app;
-        app.framesPerSecond = 100;
-        Physics::SetGravity(kZero);
-        Rigidbody& body = MovingBox("Body", {}, kOne, 1);
-        body.interpolation = Rigidbody::Interpolation::Interpolate;
-        if (!writesPose) body.SetVelocity({1, 0, 0});
-        Watch& watch = body.object.Add<Watch>();
-        watch.writesPose = writesPose;
-        app.RunFrames(12);
-        for (std::size_t i = 3; i < watch.drawn.size(); ++i) {
-            EXPECT_NEAR(watch.drawn[i] - watch.drawn[i - 1], 0.01f, 1e-4f) << i;
-        }
-        for (std::size_t i = 1; i < watch.stepped.size(); ++i) {
-            EXPECT_NEAR(watch.stepped[i] - watch.stepped[i - 1], 0.02f, 1e-4f) << i;
+    constexpr const char* kNames[] = {"moving", "written in the step", "kinematic, written in the step",
+                                      "kinematic, moved in the step"};
+    for (const int fps : {60, 100}) {
+        for (const Mover mover :
+             {Mover::Velocity, Mover::WrittenPose, Mover::KinematicWrittenPose, Mover::KinematicMovePosition}) {
+            SCOPED_TRACE(fmt::format("{} at {} fps", kNames[static_cast<int>(mover)], fps));
+            TestApp app;
+            app.framesPerSecond = static_cast<float>(fps);
+            Physics::SetGravity(kZero);
+            Rigidbody& body = MovingBox("Body", {}, kOne, 1);
+            body.interpolation = Rigidbody::Interpolation::Interpolate;
+            body.SetKinematic(mover == Mover::KinematicWrittenPose || mover == Mover::KinematicMovePosition);
+            if (mover == Mover::Velocity) body.SetVelocity({1, 0, 0});
+            body.object.Add<Watch>().mover = mover;
+            const Watch& watch = *body.object.Get<Watch>();
+            app.RunFrames(fps / 4);
+            // 1 m/s: from the third frame on, each is drawn 1/fps m on from the last.
+            for (std::size_t i = 3; i < watch.drawn.size(); ++i) {
+                EXPECT_NEAR(watch.drawn[i] - watch.drawn[i - 1], 1.f / fps, 1e-4f) << i;
+            }
+            for (std::size_t i = 1; i < watch.stepped.size(); ++i) {
+                EXPECT_NEAR(watch.stepped[i] - watch.stepped[i - 1], 0.02f, 1e-4f) << i;
+            }
         }
     }
 }
