@@ -156,7 +156,11 @@ PrefStore::PrefStore() = default;
 PrefStore::~PrefStore() {
     FlushAndWait();
     if (writer_) {
-        writer_->thread.request_stop();
+        {
+            // Under the lock, or the writer could look, miss the request and sleep through the wake-up below.
+            std::lock_guard lock(writer_->mutex);
+            writer_->thread.request_stop();
+        }
         writer_->changed.notify_all();
     }
 }
