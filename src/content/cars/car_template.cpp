@@ -19,6 +19,7 @@
 #include "vehicle/addons/limiter.h"
 #include "vehicle/addons/nos.h"
 #include "vehicle/addons/other_addons.h"
+#include "vehicle/camera/exterior_cameras.h"
 #include "vehicle/core/car_controller.h"
 #include "vehicle/drivetrain/axle.h"
 #include "vehicle/drivetrain/clutch.h"
@@ -201,11 +202,26 @@ QVX_Engine& AddEngine(Object& root, const CarDesign& design) {
     return engine;
 }
 
-void AddAddons(Object& root) {
+/// The body-space pose of one of the model's mounts; the origin when the model has none of that name.
+Pose MountPose(const CarModel& model, std::string_view name) {
+    for (const CarMount& mount : model.mounts) {
+        if (mount.name == name) return {mount.position, LookRotation(mount.forward)};
+    }
+    return {};
+}
+
+void AddAddons(Object& root, const CarModel& model) {
     Object& holder = root.AddChild("Addons");
     holder.Add<QVX_OtherAddons>();
     holder.AddChild("Nitrous").Add<QVX_Nos>();
     holder.AddChild("Limiter").Add<QVX_Limiter>();
+    // Where the vehicle camera sits in its hood and wheel views: on the bonnet, and low on the front bumper.
+    Object& cameras = holder.AddChild("ExteriorCameras");
+    cameras.Add<QVX_Exterior_Cameras>();
+    const Pose hood = MountPose(model, "BonnetCamera");
+    cameras.AddChild("HoodCamera", hood.position, hood.rotation).Add<QVX_HoodCamera>();
+    const Pose bumper = MountPose(model, "BumperCamera");
+    cameras.AddChild("WheelCamera", bumper.position, bumper.rotation).Add<QVX_WheelCamera>();
 }
 
 QVX_Gearbox& AddGearbox(Object& root, const CarDesign& design) {
@@ -251,7 +267,7 @@ void BuildCar(Object& root, const CarDesign& design, const CarTuning& tuning) {
     QVX_Input& input = root.AddChild("Input").Add<QVX_Input>();
     input.applyHandBrakeOnDisable = true;
     QVX_Engine& engine = AddEngine(root, design);
-    AddAddons(root);
+    AddAddons(root, model);
     QVX_Clutch& clutch = root.AddChild("Clutch").Add<QVX_Clutch>();
     clutch.engageRPM = design.idleRpm + 250;
     QVX_Gearbox& gearbox = AddGearbox(root, design);
