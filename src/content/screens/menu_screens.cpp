@@ -32,27 +32,6 @@ Object& AddPage(Object& root, std::string name) {
     return page;
 }
 
-Text& AddPlainText(Object& object, std::string text, float size, Weight weight, Color color) {
-    Text& label = object.Add<Text>();
-    label.text = std::move(text);
-    label.font = ThemeFont(weight);
-    label.fontSize = size;
-    label.color = color;
-    label.wrap = false;
-    label.overflow = Text::Overflow::Ellipsis;
-    return label;
-}
-
-Text& AddGlyph(Object& object, char32_t icon, float size, Color color) {
-    Text& glyph = object.Add<Text>();
-    glyph.text = IconText(icon);
-    glyph.font = IconFont();
-    glyph.fontSize = size;
-    glyph.color = color;
-    glyph.horizontal = glyph.vertical = Text::Align::Center;
-    return glyph;
-}
-
 /// A small rounded plate at a corner with an icon and a text, such as the coins.
 Text& AddChip(Object& parent, std::string name, char32_t icon, Vec2 anchor, Vec2 position, float width) {
     Object& chip = AddUi(parent, std::move(name));
@@ -60,10 +39,10 @@ Text& AddChip(Object& parent, std::string name, char32_t icon, Vec2 anchor, Vec2
     AddRounded(chip, kTheme.panel).raycastTarget = false;
     Object& glyph = AddUi(chip, "Icon");
     glyph.Get<RectTransform>()->Place({0, 0.5f}, {20, 0}, Vec2(kTheme.iconSize + 8), {0, 0.5f});
-    AddGlyph(glyph, icon, kTheme.iconSize, kTheme.accent);
+    AddIcon(glyph, icon, kTheme.iconSize, kTheme.accent);
     Object& words = AddUi(chip, "Text");
     words.Get<RectTransform>()->Fill(20 + kTheme.iconSize + 24, 0, 28, 0);
-    return AddPlainText(words, "", kTheme.bodySize, Weight::SemiBold, kTheme.text);
+    return AddText(words, "", kTheme.bodySize, Weight::SemiBold, kTheme.text);
 }
 
 Button& AddBack(Object& page, std::function<void()> back) {
@@ -128,11 +107,11 @@ Object& BuildMainMenu(Object& root, KZ_MainMenuManager& manager) {
     brand.Get<RectTransform>()->Place({0, 1}, {kEdge + 8, -kEdge + 8}, {900, 200});
     Object& logo = AddUi(brand, "Logo");
     logo.Get<RectTransform>()->Place({0, 1}, {0, 0}, {900, 130});
-    Text& logoText = AddPlainText(logo, "SLIPLINE", 124, Weight::Bold, kTheme.text);
+    Text& logoText = AddText(logo, "SLIPLINE", 124, Weight::Bold, kTheme.text);
     logoText.vertical = Text::Align::Start;
     Object& tagline = AddUi(brand, "Tagline");
     tagline.Get<RectTransform>()->Place({0, 1}, {6, -132}, {900, 56});
-    AddPlainText(tagline, "DRIFT THE PORT TOWN", kTheme.smallSize + 4, Weight::SemiBold, kTheme.accent);
+    AddText(tagline, "DRIFT THE PORT TOWN", kTheme.smallSize + 4, Weight::SemiBold, kTheme.accent);
 
     manager.playerNameText = AddChip(page, "Driver", Icon::kPerson, {1, 1}, {-kEdge - 360 - kTheme.gap, -kEdge}, 420);
 
@@ -157,7 +136,7 @@ void AddBar(Object& parent, std::string name, std::string label, Ref<Slider>& no
     row.Add<LayoutElement>().preferredSize = {-1, kBarRow};
     Object& words = AddUi(row, "Label");
     words.Get<RectTransform>()->Place({0, 0.5f}, {0, 0}, {200, kBarRow}, {0, 0.5f});
-    AddPlainText(words, std::move(label), kTheme.smallSize, Weight::Medium, kTheme.dim);
+    AddText(words, std::move(label), kTheme.smallSize, Weight::Medium, kTheme.dim);
 
     Object& track = AddUi(row, "Track");
     track.Get<RectTransform>()->Fill(210, (kBarRow - kBarHeight) / 2, 0, (kBarRow - kBarHeight) / 2);
@@ -204,17 +183,17 @@ Object& BuildCarSelect(Object& root, KZ_MainMenuManager& manager) {
     identity.Get<RectTransform>()->Place({0, 1}, {kTheme.inset, -kTheme.inset}, {leftWidth, 150});
     Object& name = AddUi(identity, "CarName");
     name.Get<RectTransform>()->Place({0, 1}, {0, 0}, {leftWidth, 88});
-    manager.carNameText = AddPlainText(name, "", 72, Weight::Bold, kTheme.text);
+    manager.carNameText = AddText(name, "", 72, Weight::Bold, kTheme.text);
 
     Object& price = AddUi(identity, "Price Line");
     price.Get<RectTransform>()->Place({0, 0}, {0, 0}, {leftWidth, 56});
     Object& lock = AddUi(price, "Locked");
     lock.Get<RectTransform>()->Place({0, 0.5f}, {0, 0}, {56, 56}, {0, 0.5f});
-    AddGlyph(lock, Icon::kLock, 40, kTheme.dim);
+    AddIcon(lock, Icon::kLock, 40, kTheme.dim);
     manager.lockedImage = lock;
     Object& amount = AddUi(price, "Price");
     amount.Get<RectTransform>()->Place({0, 0.5f}, {64, 0}, {leftWidth - 64, 56}, {0, 0.5f});
-    Text& priceText = AddPlainText(amount, "", kTheme.headingSize, Weight::SemiBold, kTheme.accent);
+    Text& priceText = AddText(amount, "", kTheme.headingSize, Weight::SemiBold, kTheme.accent);
     manager.priceText = priceText;
 
     Object& actions = AddUi(panel, "Actions");
@@ -269,7 +248,7 @@ void AddMapCard(Object& row, KZ_MainMenuManager& manager, const MapChoice& map, 
     backdrop.raycastTarget = false;
     Object& glyph = AddUi(art, "Icon");
     glyph.Get<RectTransform>()->Fill();
-    AddGlyph(glyph, map.icon, 150, kWhite.WithAlpha(0.92f));
+    AddIcon(glyph, map.icon, 150, kWhite.WithAlpha(0.92f));
 
     Object& words = AddUi(card, "Words");
     words.Get<RectTransform>()->Fill(36, 30, 36, kMapArt + 40);
@@ -288,7 +267,7 @@ Object& BuildMapChoice(Object& root, KZ_MainMenuManager& manager, const std::vec
     AddBack(page, [&manager] { manager.OpenMenu(manager.mainMenu); });
     Object& heading = AddUi(page, "Heading");
     heading.Get<RectTransform>()->Place({0.5f, 1}, {0, -kEdge}, {900, kTheme.touch});
-    Text& title = AddPlainText(heading, "Where to?", kTheme.titleSize, Weight::Bold, kTheme.text);
+    Text& title = AddText(heading, "Where to?", kTheme.titleSize, Weight::Bold, kTheme.text);
     title.horizontal = Text::Align::Center;
 
     // The game type: free ride, or a race against the clock.
@@ -299,7 +278,7 @@ Object& BuildMapChoice(Object& root, KZ_MainMenuManager& manager, const std::vec
     gameType.texts = {"Free ride", "Time attack"};
     Object& shown = AddUi(selector, "Value");
     shown.Get<RectTransform>()->Fill(kTheme.touch, 0, kTheme.touch, 0);
-    gameType.selectorText = AddPlainText(shown, "Free ride", kTheme.bodySize + 4, Weight::SemiBold, kTheme.text);
+    gameType.selectorText = AddText(shown, "Free ride", kTheme.bodySize + 4, Weight::SemiBold, kTheme.text);
     gameType.selectorText->horizontal = Text::Align::Center;
     Button& earlier = AddIconButton(selector, "GameTypePrevious", kChevronLeft);
     earlier.object.Get<RectTransform>()->Place({0, 0.5f}, {0, 0}, Vec2(kTheme.touch));

@@ -23,28 +23,6 @@ LayoutElement& Height(Object& object, float height) {
     return element;
 }
 
-Text& AddText(Object& object, std::string text, float size, Weight weight, Color color) {
-    Text& label = object.Add<Text>();
-    label.text = std::move(text);
-    label.font = ThemeFont(weight);
-    label.fontSize = size;
-    label.color = color;
-    label.wrap = false;
-    label.overflow = Text::Overflow::Ellipsis;
-    return label;
-}
-
-Text& AddIcon(Object& object, char32_t icon, float size, Color color) {
-    Text& glyph = object.Add<Text>();
-    glyph.text = IconText(icon);
-    glyph.font = IconFont();
-    glyph.fontSize = size;
-    glyph.color = color;
-    glyph.wrap = false;
-    glyph.horizontal = glyph.vertical = Text::Align::Center;
-    return glyph;
-}
-
 /// A clear graphic that takes presses over the whole object.
 Image& AddHitArea(Object& object) {
     Image& area = object.Add<Image>();
@@ -71,6 +49,28 @@ Image& AddPill(Object& object, Color color) {
 }
 
 }  // namespace
+
+Text& AddText(Object& object, std::string text, float size, Weight weight, Color color) {
+    Text& label = object.Add<Text>();
+    label.text = std::move(text);
+    label.font = ThemeFont(weight);
+    label.fontSize = size;
+    label.color = color;
+    label.wrap = false;
+    label.overflow = Text::Overflow::Ellipsis;
+    return label;
+}
+
+Text& AddIcon(Object& object, char32_t icon, float size, Color color) {
+    Text& glyph = object.Add<Text>();
+    glyph.text = IconText(icon);
+    glyph.font = IconFont();
+    glyph.fontSize = size;
+    glyph.color = color;
+    glyph.wrap = false;
+    glyph.horizontal = glyph.vertical = Text::Align::Center;
+    return glyph;
+}
 
 Object& AddScreen(Object& root, int sortOrder) {
     root.Add<Canvas>().sortOrder = sortOrder;

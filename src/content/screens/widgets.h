@@ -26,6 +26,11 @@ Object& AddScreen(Object& root, int sortOrder = 0);
 /// A child with a rectangle and nothing else.
 Object& AddUi(Object& parent, std::string name);
 
+/// A line of the theme's text on an object: one line, cut with an ellipsis when it doesn't fit.
+Text& AddText(Object& object, std::string text, float size, Weight weight, Color color);
+/// An icon of the icon font, centred on its object.
+Text& AddIcon(Object& object, char32_t icon, float size, Color color);
+
 /// A rounded rectangle of the theme, in a colour.
 Image& AddRounded(Object& object, Color color);
 
