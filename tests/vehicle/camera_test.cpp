@@ -159,6 +159,23 @@ TEST(VehicleCamera, AViewWithoutItsMountFallsBackToTheChase) {
     EXPECT_EQ(scene.camera->cameraMode, Mode::TRUCKTRAILER);
 }
 
+TEST(VehicleCamera, APostThatTheViewGrazesBehindATriggerPullsItIn) {
+    CameraScene scene(50);
+    scene.app.Run(1);
+    const Object& car = scene.car->object;
+    Object& ghost = Object::Create("Trigger", {car.Position() - car.Forward() * 1.5f, car.Rotation()});
+    BoxCollider& trigger = ghost.Add<BoxCollider>();
+    trigger.size = {10, 10, 0.4f};
+    trigger.isTrigger = true;
+    // Its near side 0.15 m off the line from car to camera: thinner than the view's sphere, wider than a ray.
+    const Vec3 post = car.Position() - car.Forward() * 3.f + car.Right() * 0.25f;
+    Object::Create("Post", {post, car.Rotation()}).Add<BoxCollider>().size = {0.2f, 10, 0.2f};
+    scene.app.RunFrames(2);
+
+    EXPECT_NE(scene.camera->occluded, kZero);
+    EXPECT_LT(Distance(scene.camera->object.Position(), car.Position()), 3.5f);
+}
+
 TEST(VehicleCamera, AWallBetweenCarAndCameraPullsItIn) {
     CameraScene scene(50);
     scene.app.Run(1);
