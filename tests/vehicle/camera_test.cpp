@@ -241,6 +241,7 @@ TEST(CameraMounts, AHoodMountOnAJointIsHeldToItsVehicleOrLosesTheJoint) {
             EXPECT_EQ(hood.Get<Joint>(), nullptr);
             EXPECT_EQ(hood.Get<Rigidbody>(), nullptr);
             EXPECT_TRUE(app.Logged(error));
+            EXPECT_TRUE(app.Logged("Couldn't find QVX_CarController in parent, this component named Hood"));
         }
     }
 }

@@ -6,7 +6,12 @@
 
 namespace slipline {
 
-void QVX_HoodCamera::OnStart() {
+void QVX_HoodCamera::OnCreate() {
+    QVX_Component::OnCreate();
+    if (!CarController()) CheckJoint();
+}
+
+void QVX_HoodCamera::CheckJoint() {
     Joint* const joint = object.Get<Joint>();
     if (!joint || joint->connectedBody) return;
     if (QVX_CarController* const vehicle = CarController()) {

@@ -15,13 +15,14 @@ public:
     void FixShake() { StartRoutine(FixShakeDelayed()); }
 
 protected:
-    /// A mount on a body of its own, held by a joint that names no body, is held to the vehicle's body; away from
-    /// any vehicle the joint and the body go.
-    void OnStart() override;
-    /// The check above runs on a mount that no vehicle holds as well.
-    bool NeedsVehicle() const override { return false; }
+    /// A mount without a vehicle is disabled and never starts, so it checks its joint at once.
+    void OnCreate() override;
+    void OnStart() override { CheckJoint(); }
 
 private:
+    /// A mount on a body of its own, held by a joint that names no body, is held to the vehicle's body; away from
+    /// any vehicle the joint and the body go.
+    void CheckJoint();
     Routine FixShakeDelayed();
 };
 
