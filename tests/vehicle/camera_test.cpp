@@ -4,10 +4,12 @@
 
 #include "content/settings/camera_rig.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/joint.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/template.h"
 #include "support/test_app.h"
+#include "vehicle/addons/other_addons.h"
 #include "vehicle/camera/cinematic_camera.h"
 #include "vehicle/camera/exterior_cameras.h"
 #include "vehicle/camera/fixed_camera.h"
@@ -157,6 +159,23 @@ TEST(VehicleCamera, AViewWithoutItsMountFallsBackToTheChase) {
     EXPECT_EQ(scene.camera->cameraMode, Mode::TRUCKTRAILER);
 }
 
+TEST(VehicleCamera, APostThatTheViewGrazesBehindATriggerPullsItIn) {
+    CameraScene scene(50);
+    scene.app.Run(1);
+    const Object& car = scene.car->object;
+    Object& ghost = Object::Create("Trigger", {car.Position() - car.Forward() * 1.5f, car.Rotation()});
+    BoxCollider& trigger = ghost.Add<BoxCollider>();
+    trigger.size = {10, 10, 0.4f};
+    trigger.isTrigger = true;
+    // Its near side 0.15 m off the line from car to camera: thinner than the view's sphere, wider than a ray.
+    const Vec3 post = car.Position() - car.Forward() * 3.f + car.Right() * 0.25f;
+    Object::Create("Post", {post, car.Rotation()}).Add<BoxCollider>().size = {0.2f, 10, 0.2f};
+    scene.app.RunFrames(2);
+
+    EXPECT_NE(scene.camera->occluded, kZero);
+    EXPECT_LT(Distance(scene.camera->object.Position(), car.Position()), 3.5f);
+}
+
 TEST(VehicleCamera, AWallBetweenCarAndCameraPullsItIn) {
     CameraScene scene(50);
     scene.app.Run(1);
@@ -173,6 +192,58 @@ TEST(VehicleCamera, AWallBetweenCarAndCameraPullsItIn) {
     const float ahead = Dot(scene.camera->object.Position() - behind, scene.car->object.Forward());
     EXPECT_NEAR(ahead, 0.2f + 0.2f, 0.05f);
     EXPECT_NE(scene.camera->occluded, kZero);
+}
+
+TEST(CameraMounts, TheHolderFillsTheAddOnsSlot) {
+    TestApp app;
+    QVX_CarController& car = *Template("Car", [](Object& root) {
+                                  root.Add<Rigidbody>().useGravity = false;
+                                  root.Add<QVX_CarController>();
+                                  Object& addons = root.AddChild("Addons");
+                                  addons.Add<QVX_OtherAddons>();
+                                  // Deeper than the holder searches: only the claim puts it in the slot.
+                                  Object& cameras = addons.AddChild("Parts").AddChild("Cameras");
+                                  cameras.Add<QVX_Exterior_Cameras>();
+                                  cameras.AddChild("Hood").Add<QVX_HoodCamera>();
+                              })
+                                  .Instantiate()
+                                  .Get<QVX_CarController>();
+    app.RunFrames();
+    QVX_Exterior_Cameras* const holder = car.object.GetInChildren<QVX_Exterior_Cameras>();
+    ASSERT_NE(holder, nullptr);
+    EXPECT_TRUE(holder->IsEnabled());
+    EXPECT_EQ(car.OtherAddonsManager()->ExteriorCameras(), holder);
+    EXPECT_EQ(holder->HoodCamera(), car.object.GetInChildren<QVX_HoodCamera>());
+    EXPECT_EQ(holder->WheelCamera(), nullptr);
+}
+
+TEST(CameraMounts, AHoodMountOnAJointIsHeldToItsVehicleOrLosesTheJoint) {
+    for (const bool onVehicle : {true, false}) {
+        SCOPED_TRACE(onVehicle);
+        TestApp app;
+        Object& root = Template("Car", [onVehicle](Object& car) {
+                           car.Add<Rigidbody>().useGravity = false;
+                           if (onVehicle) car.Add<QVX_CarController>();
+                           Object& hood = car.AddChild("Hood", {0, 1.1f, 0.4f});
+                           hood.Add<Rigidbody>().useGravity = false;
+                           hood.Add<Joint>();
+                           hood.Add<QVX_HoodCamera>();
+                       }).Instantiate();
+        app.RunFrames(2);
+        Object& hood = *root.FindChild("Hood");
+        const std::string error =
+            "Hood camera on Car has a ConfigurableJoint with no connected body. Removing joint and rigidbody.";
+        if (onVehicle) {
+            ASSERT_NE(hood.Get<Joint>(), nullptr);
+            EXPECT_EQ(hood.Get<Joint>()->connectedBody.Get(), root.Get<Rigidbody>());
+            EXPECT_FALSE(app.Logged(error));
+        } else {
+            EXPECT_EQ(hood.Get<Joint>(), nullptr);
+            EXPECT_EQ(hood.Get<Rigidbody>(), nullptr);
+            EXPECT_TRUE(app.Logged(error));
+            EXPECT_TRUE(app.Logged("Couldn't find QVX_CarController in parent, this component named Hood"));
+        }
+    }
 }
 
 }  // namespace

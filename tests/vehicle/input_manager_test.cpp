@@ -8,6 +8,7 @@
 #include "platform/scene/resources.h"
 #include "platform/storage/prefs.h"
 #include "support/test_app.h"
+#include "vehicle/input/gamepad_icons.h"
 #include "vehicle/input/input_actions.h"
 #include "vehicle/input/rebind_save_load.h"
 #include "vehicle/settings/runtime_settings.h"
@@ -230,6 +231,24 @@ TEST_F(RebindTest, SavingNoOverridesAndLoadingThatRestoresTheDefaults) {
     ASSERT_TRUE(Throttle().ApplyBindingOverride(0, "<Keyboard>/i"));
     QVX_RebindSaveLoad::Load();
     EXPECT_FALSE(Throttle().HasBindingOverrides());
+}
+
+TEST(GamepadIcons, APathShowsItsPictureOrNone) {
+    const auto picture = [](const char* name) { return std::make_shared<const Texture>(name, IVec2{8, 8}); };
+    QVX_GamepadIcons::GamepadIcons icons;
+    icons.leftTrigger = picture("LT");
+    icons.dpadUp = picture("Up");
+    icons.rightStickPress = picture("R3");
+    struct Row {
+        const char* path;
+        TextureRef shown;
+    };
+    for (const Row& row : {Row{"leftTrigger", icons.leftTrigger}, Row{"leftTriggerButton", icons.leftTrigger},
+                           Row{"dpad/up", icons.dpadUp}, Row{"rightStickPress", icons.rightStickPress},
+                           Row{"leftStick/up", nullptr}, Row{"", nullptr}}) {
+        SCOPED_TRACE(row.path);
+        EXPECT_EQ(icons.GetSprite(row.path), row.shown);
+    }
 }
 
 }  // namespace

@@ -32,6 +32,13 @@ std::optional<RaycastHit> Physics::SphereCast(Vec3 origin, float radius, Vec3 di
     return Simulation().SphereCast(origin, radius, direction, maxDistance, Masked(mask));
 }
 
+std::vector<RaycastHit> Physics::SphereCastAll(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                              LayerMask mask) {
+    std::vector<RaycastHit> hits;
+    Simulation().SphereCastAll(origin, radius, direction, maxDistance, Masked(mask), hits);
+    return hits;
+}
+
 std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, LayerMask mask) {
     std::vector<Collider*> found;
     Simulation().OverlapSphere(center, radius, Masked(mask), found);

@@ -39,6 +39,9 @@ std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistanc
                                    LayerMask mask = LayerMask::DefaultRaycast());
 std::optional<RaycastHit> SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance = 1e6f,
                                      LayerMask mask = LayerMask::DefaultRaycast());
+/// Nearest first; one hit a collider, where the sphere first meets it.
+std::vector<RaycastHit> SphereCastAll(Vec3 origin, float radius, Vec3 direction, float maxDistance = 1e6f,
+                                      LayerMask mask = LayerMask::DefaultRaycast());
 std::vector<Collider*> OverlapSphere(Vec3 center, float radius, LayerMask mask = LayerMask::DefaultRaycast());
 std::vector<Collider*> OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation = kIdentity,
                                   LayerMask mask = LayerMask::DefaultRaycast());

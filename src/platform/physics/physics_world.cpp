@@ -239,6 +239,10 @@ struct PhysicsWorld::Impl {
     void Damp(float dt);
     void RunWheels(float dt);
     void SweepFastBodies();
+    /// Sweeps a sphere and hands each collider's first touch to `visit`, in no particular order.
+    template <class Visit>
+    void SweepSphere(Vec3 origin, float radius, Vec3 direction, float maxDistance, const CastFilter& filter,
+                     Visit&& visit);
     /// A body that its sweep held at a surface meets it: the approach is stopped, and the pair touches.
     void Meet(BodySlot& body, const RaycastHit& hit);
     void CollectContacts();
@@ -1505,12 +1509,12 @@ void PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, co
     std::ranges::stable_sort(hits, {}, &RaycastHit::distance);
 }
 
-std::optional<RaycastHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
-                                                   const CastFilter& filter) {
-    Impl& impl = *impl_;
-    impl.Sync(false);
+template <class Visit>
+void PhysicsWorld::Impl::SweepSphere(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                     const CastFilter& filter, Visit&& visit) {
+    Sync(false);
     direction = Normalized(direction);
-    if (direction == kZero || !(maxDistance >= 0) || !(radius > 0)) return {};
+    if (direction == kZero || !(maxDistance >= 0) || !(radius > 0)) return;
     maxDistance = std::min(maxDistance, 1e6f);
     btSphereShape sphere(radius);
     const btTransform from(btQuaternion::getIdentity(), Bt(origin));
@@ -1520,29 +1524,42 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Ve
     sphere.getAabb(to, endLow, endHigh);
     low.setMin(endLow);
     high.setMax(endHigh);
-    impl.candidates.clear();
-    BoxCandidates callback(impl.candidates);
-    impl.broadphase.aabbTest(low, high, callback);
+    candidates.clear();
+    BoxCandidates callback(candidates);
+    broadphase.aabbTest(low, high, callback);
 
-    std::optional<RaycastHit> nearest;
-    for (btCollisionObject* object : impl.candidates) {
-        impl.ForEachShape(object, filter, [&](ColliderSlot& slot, const btTransform& transform) {
-            if (filter.skipContaining && impl.Contains(slot, transform, origin)) return;
+    for (btCollisionObject* object : candidates) {
+        ForEachShape(object, filter, [&](ColliderSlot& slot, const btTransform& transform) {
+            if (filter.skipContaining && Contains(slot, transform, origin)) return;
             NearestSweep sweep(transform.getBasis());
             btCollisionWorld::objectQuerySingle(&sphere, from, to, object, slot.shape.get(), transform, sweep, 0);
             if (!sweep.hit) return;
-            const float distance = sweep.m_closestHitFraction * maxDistance;
-            if (nearest && nearest->distance <= distance) return;
             Vec3 normal = Normalized(ToVec(sweep.normal));
             if (Dot(normal, direction) > 0) normal = -normal;
-            nearest = RaycastHit{.point = ToVec(sweep.point),
-                                 .normal = normal,
-                                 .distance = distance,
-                                 .collider = slot.collider,
-                                 .rigidbody = slot.body ? slot.body->body : nullptr};
+            visit(RaycastHit{.point = ToVec(sweep.point),
+                             .normal = normal,
+                             .distance = sweep.m_closestHitFraction * maxDistance,
+                             .collider = slot.collider,
+                             .rigidbody = slot.body ? slot.body->body : nullptr});
         });
     }
+}
+
+std::optional<RaycastHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                                   const CastFilter& filter) {
+    std::optional<RaycastHit> nearest;
+    impl_->SweepSphere(origin, radius, direction, maxDistance, filter, [&](const RaycastHit& hit) {
+        if (!nearest || hit.distance < nearest->distance) nearest = hit;
+    });
     return nearest;
+}
+
+void PhysicsWorld::SphereCastAll(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                 const CastFilter& filter, std::vector<RaycastHit>& hits) {
+    hits.clear();
+    impl_->SweepSphere(origin, radius, direction, maxDistance, filter,
+                       [&](const RaycastHit& hit) { hits.push_back(hit); });
+    std::ranges::stable_sort(hits, {}, &RaycastHit::distance);
 }
 
 void PhysicsWorld::OverlapSphere(Vec3 center, float radius, const CastFilter& filter, std::vector<Collider*>& found) {

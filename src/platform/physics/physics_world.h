@@ -79,6 +79,9 @@ public:
                     std::vector<RaycastHit>& hits);
     std::optional<RaycastHit> SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                                          const CastFilter& filter);
+    /// Nearest first; one hit a collider, where the sphere first meets it.
+    void SphereCastAll(Vec3 origin, float radius, Vec3 direction, float maxDistance, const CastFilter& filter,
+                       std::vector<RaycastHit>& hits);
     void OverlapSphere(Vec3 center, float radius, const CastFilter& filter, std::vector<Collider*>& found);
     void OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, const CastFilter& filter,
                     std::vector<Collider*>& found);

@@ -3,6 +3,7 @@
 #include "vehicle/addons/fuel_tank.h"
 #include "vehicle/addons/limiter.h"
 #include "vehicle/addons/nos.h"
+#include "vehicle/camera/exterior_cameras.h"
 #include "vehicle/core/car_controller.h"
 #include "vehicle/effects/body_tilt.h"
 #include "vehicle/effects/exhaust.h"
@@ -26,6 +27,7 @@ QVX_Exhausts* QVX_OtherAddons::Exhausts() { return OnDirectChild(object, exhaust
 QVX_Visual_Dashboard* QVX_OtherAddons::Dashboard() { return OnDirectChild(object, dashboard_); }
 QVX_WheelBlur* QVX_OtherAddons::WheelBlur() { return OnDirectChild(object, wheelBlur_); }
 QVX_BodyTilt* QVX_OtherAddons::BodyTilt() { return OnDirectChild(object, bodyTilt_); }
+QVX_Exterior_Cameras* QVX_OtherAddons::ExteriorCameras() { return OnDirectChild(object, exteriorCameras_); }
 
 void QVX_OtherAddons::Claim(QVX_Nos& nos) { nos_ = nos; }
 void QVX_OtherAddons::Claim(QVX_Limiter& limiter) { limiter_ = limiter; }
@@ -34,6 +36,7 @@ void QVX_OtherAddons::Claim(QVX_Exhausts& exhausts) { exhausts_ = exhausts; }
 void QVX_OtherAddons::Claim(QVX_Visual_Dashboard& dashboard) { dashboard_ = dashboard; }
 void QVX_OtherAddons::Claim(QVX_WheelBlur& wheelBlur) { wheelBlur_ = wheelBlur; }
 void QVX_OtherAddons::Claim(QVX_BodyTilt& bodyTilt) { bodyTilt_ = bodyTilt; }
+void QVX_OtherAddons::Claim(QVX_Exterior_Cameras& exteriorCameras) { exteriorCameras_ = exteriorCameras; }
 
 template <class Self>
 bool QVX_Addon<Self>::ClaimSlot(QVX_CarController& vehicle) {
@@ -50,5 +53,6 @@ template class QVX_Addon<QVX_Exhausts>;
 template class QVX_Addon<QVX_Visual_Dashboard>;
 template class QVX_Addon<QVX_WheelBlur>;
 template class QVX_Addon<QVX_BodyTilt>;
+template class QVX_Addon<QVX_Exterior_Cameras>;
 
 }  // namespace slipline

@@ -11,6 +11,7 @@ class QVX_Exhausts;
 class QVX_Visual_Dashboard;
 class QVX_WheelBlur;
 class QVX_BodyTilt;
+class QVX_Exterior_Cameras;
 
 /// The holder through which a vehicle reaches its optional add-ons, each on one of the holder's direct children.
 class QVX_OtherAddons : public QVX_SinglePart<QVX_OtherAddons> {
@@ -22,6 +23,7 @@ public:
     QVX_Visual_Dashboard* Dashboard();
     QVX_WheelBlur* WheelBlur();
     QVX_BodyTilt* BodyTilt();
+    QVX_Exterior_Cameras* ExteriorCameras();
 
     /// Fill the slot of an add-on's kind.
     void Claim(QVX_Nos& nos);
@@ -31,6 +33,7 @@ public:
     void Claim(QVX_Visual_Dashboard& dashboard);
     void Claim(QVX_WheelBlur& wheelBlur);
     void Claim(QVX_BodyTilt& bodyTilt);
+    void Claim(QVX_Exterior_Cameras& exteriorCameras);
 
 private:
     Ref<QVX_Nos> nos_;
@@ -40,6 +43,7 @@ private:
     Ref<QVX_Visual_Dashboard> dashboard_;
     Ref<QVX_WheelBlur> wheelBlur_;
     Ref<QVX_BodyTilt> bodyTilt_;
+    Ref<QVX_Exterior_Cameras> exteriorCameras_;
 };
 
 /// Base of the add-ons: each claims its slot in the vehicle's holder, and is disabled when the vehicle has none.

@@ -399,13 +399,7 @@ Vec3 QVX_Camera::OccludeRay() {
         return hit.collider && !hit.collider->isTrigger && !hit.collider->object.IsWithin(vehicle) &&
                hit.distance > kTouchingAtStart;
     };
-    const Vec3 direction = Normalized(line);
-    // The sphere keeps the view off edges; when its nearest hit doesn't count, the ray names the rest in order.
-    if (const auto hit = Physics::SphereCast(from, kOcclusionMargin, direction, Length(line), mask);
-        !hit || counts(*hit)) {
-        return hit ? hit->point + hit->normal * kOcclusionMargin : kZero;
-    }
-    for (const RaycastHit& hit : Physics::RaycastAll(from, direction, Length(line), mask)) {
+    for (const RaycastHit& hit : Physics::SphereCastAll(from, kOcclusionMargin, Normalized(line), Length(line), mask)) {
         if (counts(hit)) return hit.point + hit.normal * kOcclusionMargin;
     }
     return kZero;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/scene/ref.h"
-#include "vehicle/core/component.h"
+#include "vehicle/addons/other_addons.h"
 
 namespace slipline {
 
@@ -14,7 +14,15 @@ public:
     /// sits still on the car.
     void FixShake() { StartRoutine(FixShakeDelayed()); }
 
+protected:
+    /// A mount without a vehicle is disabled and never starts, so it checks its joint at once.
+    void OnCreate() override;
+    void OnStart() override { CheckJoint(); }
+
 private:
+    /// A mount on a body of its own, held by a joint that names no body, is held to the vehicle's body; away from
+    /// any vehicle the joint and the body go.
+    void CheckJoint();
     Routine FixShakeDelayed();
 };
 
@@ -29,15 +37,11 @@ private:
 };
 
 /// The add-on that holds a vehicle's camera mounts.
-class QVX_Exterior_Cameras : public QVX_Component {
+class QVX_Exterior_Cameras : public QVX_Addon<QVX_Exterior_Cameras> {
 public:
     /// The first mount of the kind below the holder, kept.
     QVX_HoodCamera* HoodCamera();
     QVX_WheelCamera* WheelCamera();
-
-protected:
-    /// Needs the vehicle's add-ons holder.
-    bool ClaimSlot(QVX_CarController& vehicle) override;
 
 private:
     Ref<QVX_HoodCamera> _hoodCamera;

@@ -12,7 +12,8 @@ namespace {
 using Icons = QVX_GamepadIcons::GamepadIcons;
 
 // clang-format off
-constexpr std::array<std::pair<std::string_view, TextureRef Icons::*>, 23> kSprites{{
+// Sized by its entries: a spare empty one would answer the empty path.
+constexpr auto kSprites = std::to_array<std::pair<std::string_view, TextureRef Icons::*>>({
     {"buttonSouth", &Icons::buttonSouth}, {"buttonNorth", &Icons::buttonNorth},
     {"buttonEast", &Icons::buttonEast}, {"buttonWest", &Icons::buttonWest},
     {"start", &Icons::startButton}, {"select", &Icons::selectButton},
@@ -23,7 +24,7 @@ constexpr std::array<std::pair<std::string_view, TextureRef Icons::*>, 23> kSpri
     {"dpad/left", &Icons::dpadLeft}, {"dpad/right", &Icons::dpadRight},
     {"leftStick", &Icons::leftStick}, {"rightStick", &Icons::rightStick},
     {"leftStickPress", &Icons::leftStickPress}, {"rightStickPress", &Icons::rightStickPress},
-}};
+});
 // clang-format on
 
 /// Layouts and the ones they derive from; a layout that isn't listed derives from nothing.

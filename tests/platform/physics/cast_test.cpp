@@ -26,6 +26,24 @@ TEST(Casts, SkipTheColliderThatHoldsTheirOrigin) {
     EXPECT_NEAR(swept->distance, 3.5f, 1e-2f);
 }
 
+TEST(Casts, ASweptSphereListsEveryColliderItMeetsNearestFirst) {
+    TestApp app;
+    StaticBox("Around", {}, {2, 2, 2});
+    BoxCollider& far = StaticBox("Far", {0, 0, 6}, {1, 1, 1});
+    // Beside the line: a ray along it misses, a sphere of 0.5 grazes it.
+    BoxCollider& graze = StaticBox("Graze", {0.6f, 0, 3}, {0.4f, 1, 0.4f});
+
+    EXPECT_FALSE(Physics::Raycast({0, 0, 1.5f}, kForward, 3));
+    const std::vector<RaycastHit> all = Physics::SphereCastAll({}, 0.5f, kForward, 10);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].collider.Get(), &graze);
+    EXPECT_NEAR(all[0].distance, 2.5f, 5e-2f);  // On its edge, 0.4 m aside.
+    EXPECT_EQ(all[1].collider.Get(), &far);
+    EXPECT_NEAR(all[1].distance, 5, 2e-2f);
+    EXPECT_EQ(Physics::SphereCast({}, 0.5f, kForward, 10)->collider.Get(), &graze);
+    EXPECT_TRUE(Physics::SphereCastAll({}, 0.5f, kForward, 2).empty());
+}
+
 TEST(Casts, SkipIgnoreRaycastUnlessTheMaskNamesIt) {
     struct Case {
         const char* name;
