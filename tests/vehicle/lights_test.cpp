@@ -62,6 +62,19 @@ TEST_F(Lights, LampsRegisterAndFollowTheirSwitches) {
     EXPECT_FLOAT_EQ(car.car.lowBeamLights, false);
 }
 
+TEST_F(Lights, AReEnabledCarStartsWithItsLampsOff) {
+    lights->lowBeamHeadlights = lights->highBeamHeadlights = lights->indicatorsLeft = lights->indicatorsRight =
+        lights->indicatorsAll = true;
+    app.RunFrames();
+    QVX_CarController& root = car.car;
+    ASSERT_TRUE(root.lowBeamLights && root.highBeamLights && root.indicatorsLeftLights && root.indicatorsRightLights &&
+                root.indicatorsAllLights);
+    root.SetEnabled(false);
+    root.SetEnabled(true);
+    EXPECT_FALSE(root.lowBeamLights || root.highBeamLights || root.indicatorsLeftLights || root.indicatorsRightLights ||
+                 root.indicatorsAllLights);
+}
+
 TEST_F(Lights, ABrakeOfATenthLightsTheBrakeLamps) {
     // The root rests, so that the applied brake stays as the test writes it.
     car.car.SetEnabled(false);

@@ -2,6 +2,9 @@
 
 #include "platform/core/time.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/terrain.h"
+#include "platform/render/camera.h"
+#include "platform/scene/find.h"
 #include "test_car.h"
 #include "vehicle/core/events.h"
 #include "vehicle/core/qvx.h"
@@ -10,6 +13,7 @@
 #include "vehicle/drivetrain/gearbox.h"
 #include "vehicle/handling/stability.h"
 #include "vehicle/input/input.h"
+#include "vehicle/ui/ui_manager.h"
 #include "vehicle/wheels/wheel_collider.h"
 
 namespace slipline {
@@ -128,11 +132,88 @@ TEST_F(SceneManager, TransportsAVehicleAtRest) {
     car.Rigid()->SetVelocity({0, 0, 20});
     QVX::Transport(car, {0, 1, 0}, kIdentity, false);
     EXPECT_GT(Length(car.Rigid()->Velocity()), 19) << "it keeps moving";
+    EXPECT_THAT(car.Rigid()->WorldCenterOfMass(), IsNear(Vec3{0, 1, 0} + car.Rigid()->CenterOfMass(), 1e-3f))
+        << "the body is there before the next step";
+}
+
+TEST_F(SceneManager, KeepsTheSceneCanvasAndMainCamera) {
+    QVX_UIManager& canvas = Object::Create("Canvas").Add<QVX_UIManager>();
+    EXPECT_EQ(manager.activePlayerCanvas, &canvas);
+    manager.CheckCanvas();
+
+    Camera& camera = Object::Create("Main Camera").Add<Camera>();
+    camera.postProcessing = false;
+    app.RunFrames();
+    EXPECT_EQ(manager.activeMainCamera, &camera);
+    app.Run(0.6f);
+    EXPECT_TRUE(camera.postProcessing) << "effects need post-processing on the main camera";
 }
 
 TEST_F(SceneManager, AppliesTheFrameAndStepSettings) {
     EXPECT_EQ(Time::StepLength(), 0.02f);
     EXPECT_EQ(Time::TargetFrameRate(), 120);
+}
+
+TEST(SceneManagerStart, MakesTheTelemetryPanelWhenAsked) {
+    for (const bool wanted : {true, false}) {
+        TestApp app;
+        QVX_Settings settings;
+        settings.useTelemetry = wanted;
+        settings.QVXTelemetry = Template("Telemetry", [](Object&) {});
+        RegisterTestSettings(settings);
+        QVX_SceneManager::Instance();
+        app.RunFrames();
+        const Object* const panel = FindObject("Telemetry");
+        EXPECT_EQ(panel != nullptr, wanted);
+        if (panel) {
+            EXPECT_EQ(panel->Position(), kZero);
+        }
+    }
+}
+
+TEST(SceneManagerTerrains, TakesTheTerrainsTwoStepsAfterTheStart) {
+    TestApp app;
+    RegisterTestSettings();
+    const auto material = std::make_shared<PhysicsMaterial>(PhysicsMaterial{.name = "Island"});
+    AddTestTerrain("Island").material = material;
+    AddTestTerrain("Switched off").SetEnabled(false);
+    QVX_SceneManager& manager = QVX_SceneManager::Instance();
+    app.RunFrames();
+    EXPECT_FALSE(manager.terrainsInitialized);
+    app.RunFrames(2);
+    ASSERT_TRUE(manager.terrainsInitialized);
+    ASSERT_EQ(manager.terrains.size(), 1u);
+    const QVX_SceneManager::Terrains& entry = manager.terrains[0];
+    EXPECT_EQ(entry.terrain, FindObject("Island")->Get<TerrainCollider>());
+    EXPECT_EQ(entry.terrainCollider, material);
+    EXPECT_EQ(entry.alphamapWidth, 4);
+    EXPECT_EQ(entry.mSplatmapData.size(), 32u);
+    EXPECT_EQ(entry.mNumTextures, 2);
+    EXPECT_EQ(entry.Weight(1, 2, 0), 1);
+    EXPECT_EQ(entry.Weight(1, 3, 1), 1);
+    EXPECT_EQ(entry.Weight(-3, 9, 1), 1) << "past the edges, the nearest texel";
+    EXPECT_EQ(entry.Weight(5, -1, 0), 1);
+    EXPECT_THAT(app.Errors(), IsEmpty());
+}
+
+TEST(SceneManagerTerrains, BuildsNoTableWhenATerrainLacksItsData) {
+    TestApp app;
+    RegisterTestSettings();
+    AddTestTerrain("Island");
+    AddTestTerrain("Empty", false);
+    QVX_SceneManager& manager = QVX_SceneManager::Instance();
+    app.RunFrames(10);
+    EXPECT_FALSE(manager.terrainsInitialized);
+    EXPECT_TRUE(app.Logged("Terrain data of the Empty is missing! Check the terrain data..."));
+}
+
+TEST(SceneManagerTerrains, ASceneWithoutTerrainsHasNoTable) {
+    TestApp app;
+    RegisterTestSettings();
+    QVX_SceneManager& manager = QVX_SceneManager::Instance();
+    app.RunFrames(10);
+    EXPECT_FALSE(manager.terrainsInitialized);
+    EXPECT_THAT(app.Errors(), IsEmpty());
 }
 
 TEST(SceneManagerProbe, FindsOutWhetherWorkerThreadsAnswer) {

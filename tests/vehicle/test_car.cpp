@@ -2,6 +2,7 @@
 
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/terrain.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/scene/resources.h"
 #include "vehicle/core/scene_manager.h"
@@ -106,6 +107,16 @@ Template TestCar() { return Template("Test Car", BuildCar); }
 void AddGround() {
     BoxCollider& ground = Object::Create("Ground", {{0, -0.5f, 0}, kIdentity}).Add<BoxCollider>();
     ground.size = {2000, 1, 2000};
+}
+
+TerrainCollider& AddTestTerrain(const std::string& name, bool withData) {
+    TerrainCollider& terrain = Object::Create(name, {{-10, 0, -10}, kIdentity}).Add<TerrainCollider>();
+    if (!withData) return terrain;
+    auto data = std::make_shared<TerrainData>(IVec2{2, 2}, Vec2{20, 20}, 4, 2);
+    const float sand[] = {0, 1};
+    for (int z = 0; z < 4; ++z) data->SetWeights(3, z, sand);
+    terrain.SetData(std::move(data));
+    return terrain;
 }
 
 DrivenCar::DrivenCar(TestApp& app, Pose pose) : car(*TestCar().Instantiate(pose).Get<QVX_CarController>()) {

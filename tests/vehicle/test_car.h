@@ -9,6 +9,7 @@
 namespace slipline {
 
 class QVX_Axle;
+class TerrainCollider;
 class QVX_WheelCollider;
 
 /// Registers the settings assets that the vehicle parts read: one preset of each kind, none selected unless asked.
@@ -23,6 +24,10 @@ Template TestCar();
 
 /// Flat ground at y = 0, 2 km across.
 void AddGround();
+
+/// A flat terrain 20 m across from (-10, 0, -10), its alphamap 4 texels a side: layer 0 (grass) but for a strip of
+/// layer 1 (sand) in the last column, x from 5 to 10 m. `withData` false leaves it without its data.
+TerrainCollider& AddTestTerrain(const std::string& name, bool withData = true);
 
 /// The settings and the flat ground, made before anything else in a fixture.
 struct TestWorld {

@@ -1,4 +1,5 @@
 #include "platform/physics/collider.h"
+#include "platform/physics/terrain.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/scene/find.h"
 #include "platform/scene/resources.h"
@@ -150,6 +151,50 @@ TEST(WheelGround, PicksTheLastRowOfTheGroundsMaterial) {
     app.RunFrames(2);
     EXPECT_FALSE(wheel.isGrounded);
     EXPECT_EQ(wheel.groundIndex, 0) << "an airborne wheel reports the default row";
+}
+
+/// The settings, and the test terrain alone, whose grass and sand layers map to rows 1 and 2 of the ground table.
+struct TerrainWorld {
+    TerrainWorld() {
+        RegisterTestSettings();
+        const auto terrainMaterial = std::make_shared<PhysicsMaterial>(PhysicsMaterial{.name = "Terrain"});
+        Resources::Register("QVX_GroundMaterials", [=] {
+            return QVX_GroundMaterials{
+                .frictions = {{}, {.sidewaysStiffness = 0.6f}, {.sidewaysStiffness = 0.4f}},
+                .terrainFrictions = {{.groundMaterial = terrainMaterial, .splatmapIndexes = {{1}, {2}}}}};
+        });
+        AddTestTerrain("Terrain").material = terrainMaterial;
+    }
+};
+
+class WheelOnTerrain : public testing::Test {
+protected:
+    TestApp app;
+    TerrainWorld world;
+    DrivenCar driven{app, {{-3, 0.45f, 0}, kIdentity}};
+    QVX_WheelCollider& wheel = *driven.Rear().rightWheelCollider;
+};
+
+TEST_F(WheelOnTerrain, ReadsTheRowOfTheLayerUnderIt) {
+    for (const auto& [x, row] : {std::pair{-3.f, 1}, std::pair{7.5f, 2}, std::pair{-7.f, 1}}) {
+        driven.car.object.SetPose({{x, 0.45f, 0}, kIdentity});
+        app.RunFrames(2);
+        ASSERT_TRUE(wheel.isGrounded);
+        EXPECT_EQ(wheel.groundIndex, row) << "at x " << x;
+    }
+    EXPECT_FLOAT_EQ(wheel.WheelCollider()->sidewaysFriction.stiffness, 0.6f);
+}
+
+TEST_F(WheelOnTerrain, PastTheEdgeReadsTheNearestTexel) {
+    // Rolled so that the wheel's top lies past the terrain's +x edge while its cast slants back onto it.
+    const Quat roll = AngleAxis(-30, kForward);
+    driven.car.object.SetPose({{0, 0.7f, 0}, roll});
+    const Vec3 offset = wheel.object.Position() - driven.car.object.Position();
+    driven.car.object.SetPose({Vec3{10.05f, 0.3f, 0} - offset, roll});
+    app.RunFrames();
+    ASSERT_GT(wheel.object.Position().x, 10);
+    ASSERT_TRUE(wheel.isGrounded);
+    EXPECT_EQ(wheel.groundIndex, 2) << "the sand strip along the edge";
 }
 
 TEST(WheelSetup, IsDisabledWithoutAModel) {

@@ -4,6 +4,7 @@
 #include "content/cars/player_cars.h"
 #include "content/effects/effects.h"
 #include "content/sounds/vehicle_sounds.h"
+#include "content/world/island.h"
 #include "platform/core/setup.h"
 #include "platform/scene/layers.h"
 #include "platform/scene/object.h"
@@ -105,6 +106,20 @@ const Surface kSurfaces[] = {
     {"Sand", 0.6f, 0.55f, 0.4f, 4},
 };
 
+/// Rows of kSurfaces.
+enum SurfaceRow : int { kAsphaltRow = 0, kGrassRow = 1, kSandRow = 2 };
+
+/// The ground row that each of the island's splat layers grips like: dirt like grass, bare rock like asphalt.
+int IslandLayerRow(IslandLayer layer) {
+    switch (layer) {
+        case IslandLayer::Grass: return kGrassRow;
+        case IslandLayer::Sand: return kSandRow;
+        case IslandLayer::Dirt: return kGrassRow;
+        case IslandLayer::Rock: return kAsphaltRow;
+    }
+    return kAsphaltRow;
+}
+
 }  // namespace
 
 QVX_Settings VehicleSettings() {
@@ -133,6 +148,10 @@ QVX_GroundMaterials GroundMaterials() {
                                    .slip = surface.slip,
                                    .damp = surface.damp});
     }
+    QVX_GroundMaterials::TerrainFrictions& island = table.terrainFrictions.emplace_back();
+    island.groundMaterial = GroundMaterial("Terrain");
+    for (const IslandLayer layer : {IslandLayer::Grass, IslandLayer::Sand, IslandLayer::Dirt, IslandLayer::Rock})
+        island.splatmapIndexes.push_back({IslandLayerRow(layer)});
     AddGroundEffects(table);
     return table;
 }

@@ -18,11 +18,12 @@ QVX_Settings VehicleSettings();
 
 /// The surfaces that tyres tell apart, each with its own grip: asphalt (row 0, also whatever no row names), grass and
 /// sand. A row is found by the very physics material that the ground's collider carries, so a scene lays its surfaces
-/// with GroundMaterial().
+/// with GroundMaterial(). The island's terrain, whose collider carries GroundMaterial("Terrain"), grips by the splat
+/// layer under each wheel instead.
 QVX_GroundMaterials GroundMaterials();
 
-/// The physics material of a surface by its name ("Asphalt", "Grass", "Sand"): one for each name and application,
-/// shared by the ground table and the colliders that are made of it.
+/// The physics material of a surface by its name ("Asphalt", "Grass", "Sand", "Terrain"): one for each name and
+/// application, shared by the ground table and the colliders that are made of it.
 PhysicsMaterialRef GroundMaterial(std::string_view name);
 
 /// The wheels that the wheel customization offers: the rims of the player cars.

@@ -2,6 +2,7 @@
 
 #include "content/builders/mesh_builders.h"
 #include "content/builders/texture_builders.h"
+#include "content/settings/vehicle_settings.h"
 #include "content/world/city_plan.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/terrain.h"
@@ -89,7 +90,8 @@ void BuildIslandAndSea(Scene& scene, const CityLooks& looks) {
     Object& terrain = scene.Add("Terrain", {kTerrainOrigin, kIdentity});
     auto& collider = terrain.Add<TerrainCollider>();
     collider.layerMaterials = {looks.grass, looks.sand, looks.dirt, looks.rock};
-    collider.material = looks.grass;
+    // Tyres find the surface by the splat layer under them; bodies slide on it as on grass.
+    collider.material = GroundMaterial("Terrain");
     collider.SetData(data);
 
     const std::array<TerrainLayerLook, 4> layers{{

@@ -1428,6 +1428,12 @@ void PhysicsWorld::Interpolate() {
     }
 }
 
+void PhysicsWorld::SyncTransforms() {
+    Impl& impl = *impl_;
+    impl.Sync(false);
+    for (BodySlot* body : impl.bodyOrder) impl.Teleport(*body);
+}
+
 void PhysicsWorld::SetGravity(Vec3 gravity) {
     gravity_ = gravity;
     for (auto& body : impl_->bodies) {

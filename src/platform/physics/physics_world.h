@@ -63,6 +63,9 @@ public:
     void DispatchContacts();
     /// Writes the drawn pose of interpolated bodies, between the last two steps.
     void Interpolate();
+    /// Bodies take the poses that game code wrote to their objects now rather than in the next step, keeping their
+    /// velocities.
+    void SyncTransforms();
 
     // Scene-wide settings.
 

@@ -141,6 +141,7 @@ void QVX_CarController::ResetVehicle() {
     fuelInput_V = throttleInput_V = brakeInput_V = steerInput_V = handbrakeInput_V = clutchInput_V = gearInput_V =
         nosInput_V = 0;
     throttleInput_P = brakeInput_P = steerInput_P = handbrakeInput_P = clutchInput_P = nosInput_P = 0;
+    lowBeamLights = highBeamLights = indicatorsLeftLights = indicatorsRightLights = indicatorsAllLights = false;
 }
 
 void QVX_CarController::OnPhysicsStep() {

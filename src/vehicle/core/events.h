@@ -9,6 +9,7 @@ namespace slipline {
 
 class QVX_CarController;
 class QVX_Camera;
+class QVX_UIManager;
 
 /// The vehicle package's announcements: vehicles, AI drivers and widgets say through these that they come and go, and
 /// the scene manager listens. One set per application, reached through Shared<QVX_Events>().
@@ -19,6 +20,8 @@ struct QVX_Events {
     Event<QVX_CarController&> OnQVXAIDestroyed;                ///< An AI driver was disabled.
     Event<QVX_CarController&, const Contact&> OnQVXCollision;  ///< A vehicle's contact began or went on.
     Event<QVX_Camera&> OnQVXCameraSpawned;                     ///< The vehicle camera was enabled.
+    Event<QVX_UIManager&> OnQVXUISpawned;                      ///< The vehicle dashboard was enabled.
+    Event<QVX_UIManager&> OnQVXUIDestroyed;                    ///< The vehicle dashboard was disabled.
     Event<const std::string&> OnQVXUIInformer;                 ///< A text for the on-screen informer.
     Event<> OnBehaviorChanged;                                 ///< Another behaviour preset was selected.
     Event<> OnVehicleChanged;                                  ///< The player took another vehicle.
@@ -32,6 +35,8 @@ struct QVX_Events {
         Get().OnQVXCollision.Raise(vehicle, contact);
     }
     static void Event_OnQVXCameraSpawned(QVX_Camera& camera) { Get().OnQVXCameraSpawned.Raise(camera); }
+    static void Event_OnQVXUISpawned(QVX_UIManager& canvas) { Get().OnQVXUISpawned.Raise(canvas); }
+    static void Event_OnQVXUIDestroyed(QVX_UIManager& canvas) { Get().OnQVXUIDestroyed.Raise(canvas); }
     static void Event_OnQVXUIInformer(const std::string& text) { Get().OnQVXUIInformer.Raise(text); }
     static void Event_OnBehaviorChanged() { Get().OnBehaviorChanged.Raise(); }
     static void Event_OnVehicleChanged() { Get().OnVehicleChanged.Raise(); }

@@ -61,6 +61,8 @@ void QVX::SetBehavior(int behaviorIndex) {
     Log::Info("Behavior has been changed to {}", behaviorIndex);
 }
 
+void QVX::ChangeCamera() { SceneManager().ChangeCamera(); }
+
 void QVX::Repair(QVX_CarController& carController) {
     if (QVX_Damage* const damage = carController.Damage()) damage->repairNow = true;
 }

@@ -33,6 +33,8 @@ struct QVX {
     static void SetAutomaticGear(QVX_CarController& vehicle, bool state);
     static void SetAutomaticGear(QVX_CarController& vehicle, QVX_Gearbox::TransmissionType transmissionType);
     static void SetBehavior(int behaviorIndex);
+    /// The vehicle camera's next view.
+    static void ChangeCamera();
 
     /// Asks the vehicle's damage part to bring back the stock car, over its next frames. Nothing without one.
     static void Repair(QVX_CarController& carController);

@@ -1,18 +1,24 @@
 #include "vehicle/core/scene_manager.h"
 
 #include "platform/core/time.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/terrain.h"
 #include "platform/physics/wheel_collider.h"
+#include "platform/render/camera.h"
+#include "platform/scene/find.h"
 #include "vehicle/camera/camera.h"
 #include "vehicle/core/car_controller.h"
 #include "vehicle/core/events.h"
 #include "vehicle/input/rebind_save_load.h"
+#include "vehicle/ui/ui_manager.h"
 #include "vehicle/wheels/wheel_collider.h"
 
 namespace slipline {
 namespace {
 
-constexpr float kProbeTime = 1;  ///< s that a worker thread has to answer in.
+constexpr float kProbeTime = 1;            ///< s that a worker thread has to answer in.
+constexpr float kCameraCheckDelay = 0.5f;  ///< s after the start, when the scene's cameras are set up.
 
 struct SharedFlags {
     bool mutlithreadingSupported = false;
@@ -31,8 +37,10 @@ void QVX_SceneManager::OnCreate() {
     events.OnQVXDestroyed.Subscribe(*this, &QVX_SceneManager::RemoveVehicle);
     events.OnQVXAIDestroyed.Subscribe(*this, &QVX_SceneManager::RemoveVehicle);
     events.OnQVXCameraSpawned.Subscribe(Life(), [this](QVX_Camera& camera) { activePlayerCamera = camera; });
+    events.OnQVXUISpawned.Subscribe(Life(), [this](QVX_UIManager& canvas) { activePlayerCanvas = canvas; });
 
     if (const QVX_Settings* const settings = QVXSettings()) {
+        if (settings->useTelemetry && settings->QVXTelemetry) settings->QVXTelemetry.Instantiate();
         if (settings->overrideFixedTimeStep) Time::SetStepLength(settings->fixedTimeStep);
         if (settings->overrideFPS) Time::SetTargetFrameRate(settings->maxFPS);
         if (settings->autoSaveLoadInputRebind) QVX_RebindSaveLoad::Load();
@@ -48,7 +56,11 @@ void QVX_SceneManager::ChangeCamera() {
     if (activePlayerCamera) activePlayerCamera->ChangeCamera();
 }
 
-void QVX_SceneManager::OnStart() { StartRoutine(CheckMT()); }
+void QVX_SceneManager::OnStart() {
+    StartRoutine(GetAllTerrains());
+    StartRoutine(CheckMT());
+    StartTimer("CheckURPCamera", kCameraCheckDelay, &QVX_SceneManager::CheckURPCamera);
+}
 
 void QVX_SceneManager::OnFrame() {
     if (activePlayerVehicle && activePlayerVehicle != lastActivePlayerVehicle) {
@@ -56,6 +68,61 @@ void QVX_SceneManager::OnFrame() {
         QVX_Events::Event_OnVehicleChangedToVehicle(*activePlayerVehicle);
         lastActivePlayerVehicle = activePlayerVehicle;
     }
+    if (Camera* const main = Camera::Main()) activeMainCamera = main;
+}
+
+void QVX_SceneManager::CheckURPCamera() {
+    if (Camera* const main = Camera::Main(); main && !main->postProcessing) main->postProcessing = true;
+}
+
+float QVX_SceneManager::Terrains::Weight(int row, int column, int layer) const {
+    if (alphamapWidth <= 0 || alphamapHeight <= 0 || layer < 0 || static_cast<float>(layer) >= mNumTextures) return 0;
+    const int layers = static_cast<int>(mNumTextures);
+    row = std::clamp(row, 0, alphamapHeight - 1);
+    column = std::clamp(column, 0, alphamapWidth - 1);
+    return mSplatmapData[(static_cast<std::size_t>(row) * alphamapWidth + column) * layers + layer];
+}
+
+Routine QVX_SceneManager::GetAllTerrains() {
+    co_await PhysicsStep();
+    allTerrains.clear();
+    for (TerrainCollider* const terrain : FindAll<TerrainCollider>()) {
+        if (terrain->IsEnabled()) allTerrains.emplace_back(terrain);
+    }
+    co_await PhysicsStep();
+    if (allTerrains.empty()) co_return;
+
+    bool complete = true;
+    for (const Ref<TerrainCollider>& terrain : allTerrains) {
+        if (!terrain || terrain->Data()) continue;
+        complete = false;
+        Log::Error("Terrain data of the {} is missing! Check the terrain data...", terrain->object.name);
+        co_await NextFrame();
+    }
+    if (!complete) co_return;
+
+    terrains.clear();
+    for (const Ref<TerrainCollider>& terrain : allTerrains) {
+        if (!terrain) continue;
+        const TerrainData& data = *terrain->Data();
+        Terrains& entry = terrains.emplace_back();
+        entry.terrain = terrain;
+        entry.mTerrainData = terrain->Data();
+        entry.terrainCollider = terrain->material;
+        entry.alphamapWidth = entry.alphamapHeight = data.AlphamapSize();
+        const int layers = data.LayerCount();
+        entry.mSplatmapData.reserve(static_cast<std::size_t>(entry.alphamapWidth) * entry.alphamapHeight * layers);
+        for (int row = 0; row < entry.alphamapHeight; ++row) {
+            for (int column = 0; column < entry.alphamapWidth; ++column) {
+                for (int layer = 0; layer < layers; ++layer)
+                    entry.mSplatmapData.push_back(data.Weight(column, row, layer));
+            }
+        }
+        const int cells = entry.alphamapWidth * entry.alphamapHeight;
+        entry.mNumTextures =
+            cells == 0 ? 0 : static_cast<float>(entry.mSplatmapData.size()) / static_cast<float>(cells);
+    }
+    terrainsInitialized = true;
 }
 
 void QVX_SceneManager::OnVehicleSpawned(QVX_CarController& vehicle) {
@@ -117,6 +184,7 @@ void QVX_SceneManager::Transport(QVX_CarController* vehicle, Vec3 position, Quat
         Halt(*vehicle, position, rotation);
     } else {
         vehicle->object.SetPose({position, rotation});
+        Shared<PhysicsWorld>().SyncTransforms();
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "platform/physics/physics_material.h"
 #include "vehicle/core/singleton.h"
 #include "vehicle/settings/settings.h"
 
@@ -9,6 +11,10 @@ namespace slipline {
 
 class QVX_CarController;
 class QVX_Camera;
+class QVX_UIManager;
+class Camera;
+class TerrainCollider;
+class TerrainData;
 
 /// The vehicle simulation's hub in a scene: which vehicles there are and which one the player drives. When the scene
 /// starts it applies the frame-rate and physics-step settings and finds out whether worker threads can be used.
@@ -17,13 +23,33 @@ class QVX_Camera;
 /// everything else in its scene, and asking for its Instance makes one when the scene has none.
 class QVX_SceneManager : public QVX_Singleton<QVX_SceneManager> {
 public:
+    /// What the wheels need to know of one terrain to find the surface under them.
+    struct Terrains {
+        Ref<TerrainCollider> terrain;
+        std::shared_ptr<const TerrainData> mTerrainData;
+        PhysicsMaterialRef terrainCollider;  ///< The material that its collider carries.
+        int alphamapWidth = 0;
+        int alphamapHeight = 0;
+        /// Layer shares texel by texel: [row * alphamapWidth + column] * layers + layer.
+        std::vector<float> mSplatmapData;
+        float mNumTextures = 0;  ///< Layers.
+
+        /// The share of a layer at a texel; a texel outside the map reads the nearest one inside.
+        float Weight(int row, int column, int layer) const;
+    };
+
     Ref<QVX_CarController> activePlayerVehicle;      ///< Empty when the player drives none.
-    Ref<QVX_CarController> lastActivePlayerVehicle;  ///< As seen in the previous frame.
     Ref<QVX_Camera> activePlayerCamera;              ///< The scene's vehicle camera.
+    Ref<QVX_UIManager> activePlayerCanvas;           ///< The scene's vehicle dashboard.
+    Ref<Camera> activeMainCamera;                    ///< The scene's main camera, as of this frame.
+    Ref<QVX_CarController> lastActivePlayerVehicle;  ///< As seen in the previous frame.
     bool registerLastVehicleAsPlayer = true;         ///< Every newly announced vehicle becomes the player's.
     bool disableUIWhenNoPlayerVehicle = false;       ///< Kept for scenes that set it; no effect.
     /// Every announced vehicle, the player's and the AI's.
     std::vector<Ref<QVX_CarController>> allVehicles;
+    std::vector<Ref<TerrainCollider>> allTerrains;  ///< The scene's active terrains.
+    std::vector<Terrains> terrains;                 ///< One for each of `allTerrains`, once complete.
+    bool terrainsInitialized = false;               ///< `terrains` is complete.
     bool asyncAttempted = false;
     bool asyncReceived = false;
 
@@ -42,6 +68,8 @@ public:
     void SetMobileController(QVX_Settings::MobileController mobileController);
     /// The vehicle camera's next view.
     void ChangeCamera();
+    /// Nothing to check yet.
+    void CheckCanvas() {}
 
     /// Moves the player's vehicle, at rest; nothing without one.
     void Transport(Vec3 position, Quat rotation);
@@ -61,6 +89,10 @@ private:
     void RemoveVehicle(QVX_CarController& vehicle);
     /// Zeroes its velocities and the wheels' drive.
     void Halt(QVX_CarController& vehicle, Vec3 position, Quat rotation);
+    /// Two physics steps after the start, when every terrain of the scene is set up.
+    Routine GetAllTerrains();
+    /// Effects need post-processing on the main camera.
+    void CheckURPCamera();
     Routine CheckMT();
     Routine CheckingMT();
 };

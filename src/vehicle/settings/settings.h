@@ -95,6 +95,9 @@ struct QVX_Settings {
     bool useIndicatorLightsAsVertexLights = true;
     bool useOtherLightsAsVertexLights = true;
     QVX_LightSetupData lightsSetupData;
+    // The vehicle camera, its mounts, the dashboard canvas and the telemetry panel, which a scene may make from these.
+    Template QVXMainCamera, QVXHoodCamera, QVXWheelCamera, QVXCinematicCamera, QVXFixedCamera, QVXCanvas;
+    Template QVXTelemetry;  ///< Made at the origin when a scene starts with `useTelemetry` on.
     // Effect templates.
     Template contactParticles;       ///< Sparks of an impact.
     Template scratchParticles;       ///< Sparks of the body scraping along something.

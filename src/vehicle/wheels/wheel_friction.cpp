@@ -3,7 +3,9 @@
 
 #include "platform/core/time.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/terrain.h"
 #include "vehicle/core/car_controller.h"
+#include "vehicle/core/scene_manager.h"
 #include "vehicle/drivetrain/axle.h"
 #include "vehicle/effects/skidmarks.h"
 #include "vehicle/settings/ground_materials.h"
@@ -37,6 +39,13 @@ WheelFrictionCurve StableCurve(const WheelFrictionCurve& reference, WheelFrictio
     return curve;
 }
 
+/// The texel of a map `count` texels across at a share of its width; past either edge, the nearest texel.
+int Texel(float share, int count) {
+    const float texel = share * static_cast<float>(count);
+    if (!(texel > 0)) return 0;
+    return std::min(static_cast<int>(std::min(texel, static_cast<float>(count))), count - 1);
+}
+
 }  // namespace
 
 void QVX_WheelCollider::GroundLookup() {
@@ -49,8 +58,38 @@ void QVX_WheelCollider::GroundLookup() {
     if (!table) return;
     const PhysicsMaterialRef& material = wheelHit.collider->material;
     // The last matching row wins; with none, the wheel keeps the row it had.
+    bool matched = false;
     for (std::size_t row = 0; row < table->frictions.size(); ++row) {
-        if (table->frictions[row].groundMaterial == material) groundIndex = static_cast<int>(row);
+        if (table->frictions[row].groundMaterial != material) continue;
+        groundIndex = static_cast<int>(row);
+        matched = true;
+    }
+    if (matched) return;
+
+    // A terrain's surface is the splat layer under the wheel, which its terrain row maps to a ground row.
+    const QVX_SceneManager& scene = QVXSceneManager();
+    if (!scene.terrainsInitialized) {
+        groundIndex = 0;
+        return;
+    }
+    for (const QVX_GroundMaterials::TerrainFrictions& terrainRow : table->terrainFrictions) {
+        if (!material || terrainRow.groundMaterial != material) continue;
+        const auto entry = std::ranges::find(scene.terrains, material, &QVX_SceneManager::Terrains::terrainCollider);
+        if (entry == scene.terrains.end() || !entry->terrain) continue;
+        const Vec3 p = object.Position();
+        const Vec3 t = entry->terrain->object.Position();
+        const Vec2 size = entry->mTerrainData->Size();
+        const int column = Texel((p.x - t.x) / size.x, entry->alphamapWidth);
+        const int row = Texel((p.z - t.z) / size.y, entry->alphamapHeight);
+        // The last layer with any share wins.
+        int layer = -1;
+        for (int k = 0; static_cast<float>(k) < entry->mNumTextures; ++k) {
+            if (entry->Weight(row, column, k) > 0) layer = k;
+        }
+        if (layer < 0) continue;
+        const bool mapped = layer < static_cast<int>(terrainRow.splatmapIndexes.size());
+        const int index = mapped ? terrainRow.splatmapIndexes[layer].index : 0;
+        groundIndex = index >= 0 && index < static_cast<int>(table->frictions.size()) ? index : 0;
     }
 }
 

@@ -1,7 +1,9 @@
-#include "content/content.h"
 #include "content/scenes/city.h"
 
+#include "content/content.h"
+#include "content/settings/vehicle_settings.h"
 #include "content/world/blocks.h"
+#include "content/world/island.h"
 #include "content/world/markers.h"
 #include "content/world/road_table.h"
 #include "platform/physics/physics.h"
@@ -11,6 +13,7 @@
 #include "platform/scene/find.h"
 #include "platform/scene/scenes.h"
 #include "support/test_app.h"
+#include "vehicle/core/scene_manager.h"
 
 namespace slipline::content {
 namespace {
@@ -115,6 +118,29 @@ TEST_F(CityScene, BuildsAndWakesWithoutErrors) {
         EXPECT_NE(Marker(marker.name), nullptr) << marker.name;
     }
     EXPECT_NE(Find<TerrainCollider>(), nullptr);
+}
+
+// Tyres on the island find their grip by the splat layer under them, so no ground row may claim the terrain's material.
+TEST_F(CityScene, TheIslandsGrassAndSandGripByTheirRows) {
+    const TerrainCollider* const terrain = Find<TerrainCollider>();
+    ASSERT_NE(terrain, nullptr);
+    const QVX_GroundMaterials& table = *QVX_GroundMaterials::Instance();
+    for (const auto& row : table.frictions)
+        EXPECT_NE(row.groundMaterial, terrain->material) << row.groundMaterial->name;
+    const auto island = std::ranges::find(table.terrainFrictions, terrain->material,
+                                          &QVX_GroundMaterials::TerrainFrictions::groundMaterial);
+    ASSERT_NE(island, table.terrainFrictions.end());
+    ASSERT_EQ(island->splatmapIndexes.size(), std::size_t(terrain->Data()->LayerCount()));
+    for (const auto& [layer, ground] : {std::pair{IslandLayer::Grass, "Grass"}, std::pair{IslandLayer::Sand, "Sand"}}) {
+        const int row = island->splatmapIndexes[static_cast<int>(layer)].index;
+        ASSERT_LT(row, int(table.frictions.size()));
+        EXPECT_EQ(table.frictions[row].groundMaterial, GroundMaterial(ground));
+    }
+
+    const QVX_SceneManager& manager = QVX_SceneManager::Instance();
+    EXPECT_TRUE(manager.terrainsInitialized);
+    ASSERT_EQ(manager.terrains.size(), 1u);
+    EXPECT_EQ(manager.terrains[0].terrainCollider, terrain->material);
 }
 
 TEST_F(CityScene, SpawnPointsStandOnOpenRoadFacingAlongIt) {
