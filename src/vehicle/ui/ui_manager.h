@@ -4,8 +4,7 @@
 
 namespace slipline {
 
-/// The vehicle dashboard canvas of a scene. For now it only tells the scene manager that it comes and goes; the gauges
-/// and panels are still to be added.
+/// The vehicle dashboard canvas of a scene, announced to the scene manager while it is enabled.
 class QVX_UIManager : public QVX_UIComponent {
 protected:
     void OnEnable() override;
