@@ -111,6 +111,10 @@ void AddVehicleDamage(Object& root, const CarModel& model) {
     // car that hits a wall flat out, or lands from a fall, still stands on its wheels.
     damage.wheelDamageMultiplier = 1;
     damage.wheelDamageRadius = 1.2f;
+    // A 60 km/h wall breaks both headlamps, though it strikes the nose at one corner; a 30 km/h one the near lamp
+    // only.
+    damage.lightDamageRadius = 1.6f;
+    damage.lightDamageMultiplier = 3;
     damage.partDamageMultiplier = 1.2f;
     damage.partDamageRadius = 1.1f;
     if (const QVX_Settings* const settings = QVX_Settings::Instance()) {

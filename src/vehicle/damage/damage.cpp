@@ -10,6 +10,7 @@
 #include "vehicle/core/scene_manager.h"
 #include "vehicle/damage/damage_data.h"
 #include "vehicle/damage/detachable_part.h"
+#include "vehicle/effects/lights.h"
 #include "vehicle/wheels/wheel_collider.h"
 
 namespace slipline {
@@ -76,8 +77,8 @@ void QVX_Damage::DamageData::Initialize(const QVX_Damage& damage) {
     damagedMeshData = damage.damagedMeshData;
     originalWheelData = damage.originalWheelData;
     damagedWheelData = damage.damagedWheelData;
-    // Lamps break through the vehicle's lights part, which keeps each one's broken flag.
-    lightData.assign(damage.lights.size(), false);
+    lightData.clear();
+    for (const Ref<QVX_Light>& light : damage.lights) lightData.push_back(light && light->broken);
 }
 
 QVX_Damage::QVX_Damage() : cancellationTokenSource(std::make_shared<std::atomic<bool>>(false)) {}
@@ -124,6 +125,8 @@ void QVX_Damage::Initialize() {
         }
         parts.clear();
         for (QVX_DetachablePart* part : root.GetAllInChildren<QVX_DetachablePart>(inactive)) parts.emplace_back(part);
+        lights.clear();
+        for (QVX_Light* light : root.GetAllInChildren<QVX_Light>(inactive)) lights.emplace_back(light);
         wheels.clear();
         for (QVX_WheelCollider* wheel : root.GetAllInChildren<QVX_WheelCollider>(inactive)) wheels.emplace_back(wheel);
     }
@@ -176,7 +179,8 @@ void QVX_Damage::OnCollision(const Contact& collision) {
     if (meshDeformation && !meshFilters.empty()) DamageMesh(impulse);
     if (wheelDamage && vehicle && !vehicle->AllWheelColliders().empty()) DamageWheel(impulse);
     if (partDamage && !parts.empty()) DamagePart(impulse);
-    if (lightDamage && !lights.empty()) DamageLight(impulse);
+    const QVX_Lights* const lamps = vehicle ? vehicle->Lights() : nullptr;
+    if (lightDamage && lamps && !lamps->lights.empty()) DamageLight(impulse);
 }
 
 bool QVX_Damage::ReadyToDamage() { return CarController() && initialized; }
@@ -265,10 +269,17 @@ void QVX_Damage::DamagePart(float impulse) {
     }
 }
 
-void QVX_Damage::DamageLight(float /*impulse*/) {
-    // Each lamp in reach takes lightDamageMultiplier × impulse, less towards the edge of lightDamageRadius, through
-    // its own OnCollision; lamps belong to the vehicle's lights part and register with it.
+void QVX_Damage::DamageLight(float impulse) {
     if (!ReadyToDamage()) return;
+    const float radius = lightDamageRadius;
+    for (const Ref<QVX_Light>& entry : lights) {
+        QVX_Light* const light = entry;
+        if (!light || !light->object.IsActiveSelf()) continue;
+        const float distanceSquared = LengthSquared(contactPoint - light->object.Position());
+        if (distanceSquared < Square(radius)) {
+            light->OnCollision(lightDamageMultiplier * impulse * Falloff(distanceSquared, radius));
+        }
+    }
 }
 
 Vec3 QVX_Damage::NearestVertexWithOctree(std::size_t meshIndex, Vec3 point) {
@@ -356,7 +367,11 @@ void QVX_Damage::RepairWheelsPartsAndLights() {
     for (const Ref<QVX_DetachablePart>& part : parts) {
         if (part) part->OnRepair();
     }
-    // Lamps are mended by the vehicle's lights part, as they are broken.
+    if (QVX_Lights* const lamps = vehicle->Lights()) {
+        for (const Ref<QVX_Light>& light : lamps->lights) {
+            if (light) light->OnRepair();
+        }
+    }
     if (repaired) repairNow = false;
 }
 

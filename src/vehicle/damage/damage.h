@@ -113,7 +113,7 @@ public:
     void DamageMesh(float impulse);
     void DamageWheel(float impulse);
     void DamagePart(float impulse);
-    /// Breaks lamps through the vehicle's lights part; a vehicle without one has no lamps to break.
+    /// Weakens the lamps in reach of the contact; a car without a lights part has no lamps to break.
     void DamageLight(float impulse);
     void DetachWheel(QVX_WheelCollider* wheel);
     /// Copy the damaged arrays onto the meshes and wheels: on worker threads, or at once.

@@ -7,6 +7,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/storage/prefs.h"
 #include "vehicle/core/car_controller.h"
+#include "vehicle/effects/lights.h"
 
 namespace slipline {
 namespace {
@@ -117,6 +118,10 @@ void Adopt(QVX_Damage& damage, QVX_Damage::DamageData data) {
     damage.originalWheelData = std::move(data.originalWheelData);
     damage.damagedMeshData = std::move(data.damagedMeshData);
     damage.damagedWheelData = std::move(data.damagedWheelData);
+    // Which lamps are broken comes back; how worn the others are does not.
+    for (std::size_t i = 0; i < damage.lights.size() && i < data.lightData.size(); ++i) {
+        if (QVX_Light* const light = damage.lights[i]) light->broken = data.lightData[i];
+    }
     damage.damageData.lightData = std::move(data.lightData);
     damage.repairNow = false;
     damage.repaired = false;

@@ -1,11 +1,16 @@
 #include "content/cars/damage_setup.h"
 
 #include "../test_drive.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
 #include "vehicle/core/qvx.h"
 #include "vehicle/damage/damage.h"
+#include "vehicle/damage/damage_data.h"
 #include "vehicle/damage/detachable_part.h"
+#include "vehicle/effects/lights.h"
+#include "vehicle/settings/settings.h"
 #include "vehicle/wheels/wheel_collider.h"
 
 namespace slipline::content {
@@ -90,6 +95,104 @@ TEST(CarDamage, HarderHitsLoosenAndShedPanelsAndWheels) {
     });
     EXPECT_TRUE(wheelOff) << "a wheel came off";
     EXPECT_LE(Dent(damage), damage.maximumDamage + 1e-4f);
+}
+
+/// The lamps whose broken flag is set, in the damage part's order.
+std::vector<bool> Broken(const QVX_Damage& damage) {
+    std::vector<bool> broken;
+    for (const Ref<QVX_Light>& light : damage.lights) broken.push_back(light && light->broken);
+    return broken;
+}
+
+bool IsFront(const QVX_Light& light) {
+    return light.lightType == QVX_Light::LightType::Headlight_LowBeam ||
+           light.lightType == QVX_Light::LightType::Headlight_HighBeam;
+}
+
+TEST(CarDamage, AWallAt60BreaksTheHeadlampsAndRepairMendsThem) {
+    TestDrive drive(0, 60, kGrip);
+    QVX_Damage& damage = *drive.car->Damage();
+    ASSERT_FALSE(damage.lights.empty());
+    IntoTheWall(drive, 60);
+    for (const Ref<QVX_Light>& light : damage.lights) {
+        ASSERT_TRUE(light);
+        if (IsFront(*light)) {
+            EXPECT_TRUE(light->broken) << light->object.name << " is in the nose";
+        } else if (light->lightType == QVX_Light::LightType::Brakelight) {
+            EXPECT_FALSE(light->broken) << "the tail is whole";
+        }
+    }
+    drive.car->Lights()->lowBeamHeadlights = true;
+    drive.Run(0.5f);
+    for (const Ref<QVX_Light>& light : damage.lights) {
+        if (light->lightType == QVX_Light::LightType::Headlight_LowBeam) {
+            EXPECT_NEAR(light->LightSource()->intensity, 0, 1e-3f) << "a broken lamp is dark";
+        }
+    }
+    QVX::Repair(*drive.car);
+    drive.Run(1);
+    for (const Ref<QVX_Light>& light : damage.lights) {
+        EXPECT_FALSE(light->broken);
+        EXPECT_EQ(light->strength, light->orgStrength);
+        if (light->lightType == QVX_Light::LightType::Headlight_LowBeam) {
+            EXPECT_GT(light->LightSource()->intensity, 0.5f) << "a mended lamp shines again";
+        }
+    }
+}
+
+TEST(CarDamage, ASavedSnapshotBringsBackTheBrokenLamps) {
+    TestDrive drive(0, 60, kGrip);
+    QVX_Damage& damage = *drive.car->Damage();
+    IntoTheWall(drive, 60);
+    const std::vector<bool> broken = Broken(damage);
+    ASSERT_TRUE(std::ranges::count(broken, true) > 0);
+    QVX_DamageData::SaveDamageRaw(*drive.car, damage.saveName);
+    EXPECT_EQ(damage.damageData.lightData, broken);
+
+    QVX::Repair(*drive.car);
+    drive.Run(1);
+    ASSERT_EQ(std::ranges::count(Broken(damage), true), 0);
+    QVX_DamageData::LoadDamageRaw(*drive.car, damage.saveName);
+    EXPECT_EQ(Broken(damage), broken);
+    EXPECT_GT(Dent(damage), 0.08f);
+
+    QVX::Repair(*drive.car);
+    drive.Run(1);
+    EXPECT_EQ(std::ranges::count(Broken(damage), true), 0) << "a loaded snapshot is mended like a crash";
+}
+
+LayerMask NotTheCar() {
+    const QVX_Settings& settings = *QVX_Settings::Instance();
+    return ~LayerMask::Named(
+        {settings.QVXLayer, settings.QVXDetachablePartLayer, settings.QVXWheelColliderLayer, "Ignore Raycast"});
+}
+
+/// m that the lowest corner of a panel's box lies below the road under it; negative above it.
+float DepthInRoad(const BoxCollider& box) {
+    float deepest = -1e9f;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 sign(corner & 1 ? 1.f : -1.f, corner & 2 ? 1.f : -1.f, corner & 4 ? 1.f : -1.f);
+        const Vec3 point = box.object.ToWorldPoint(box.center + box.size * 0.5f * sign);
+        const auto road = Physics::Raycast(point + kUp * 5.f, -kUp, 20, NotTheCar());
+        if (road) deepest = std::max(deepest, road->point.y - point.y);
+    }
+    return deepest;
+}
+
+TEST(CarDamage, AFlatOutCrashLeavesNoPanelInTheRoad) {
+    TestDrive drive(0, 60, kGrip);
+    QVX_Damage& damage = *drive.car->Damage();
+    float deepest = -1e9f;
+    IntoTheWall(drive, 250);
+    drive.Run(3, [&] {
+        for (const Ref<QVX_DetachablePart>& part : damage.parts) {
+            if (!part) continue;
+            for (const BoxCollider* box : part->object.GetAllInChildren<BoxCollider>(Inactive::Include))
+                deepest = std::max(deepest, DepthInRoad(*box));
+        }
+        return false;
+    });
+    EXPECT_LE(deepest, 0.05f);
 }
 
 }  // namespace
