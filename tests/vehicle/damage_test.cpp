@@ -229,6 +229,21 @@ TEST(DetachableParts, StrengthLoosensThenBreaksAndThePanelIsHiddenLater) {
     EXPECT_FALSE(bumper.broken) << "one that can't come off stays loose";
 }
 
+TEST(DetachableParts, ALoosePanelStillHangsOnItsHinge) {
+    TestApp app;
+    TestWorld world;
+    DamagedCar rig(app);
+    const Vec3 hinge = rig.car.object.ToLocalPoint(rig.bumper.object.Position());
+    rig.bumper.OnCollision(10);
+    for (const bool repaired : {false, true}) {
+        app.Run(1);
+        EXPECT_LT(Distance(rig.car.object.ToLocalPoint(rig.bumper.object.Position()), hinge), 0.03f)
+            << (repaired ? "after a repair" : "loose");
+        rig.bumper.OnRepair();
+        rig.bumper.OnCollision(10);
+    }
+}
+
 TEST(DetachableParts, APartWithoutAJointWarnsAndTakesNoDamage) {
     TestApp app;
     TestWorld world;

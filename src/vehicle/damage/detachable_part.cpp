@@ -79,6 +79,10 @@ void QVX_DetachablePart::CreatePivot() {
     for (Object* child : children) child->SetParent(&object);
     temp.DestroyNow();
     hinge->anchor = kZero;
+    // The joint no longer works out its connected anchor, so it is told where the hinge is on the car: left at zero, a
+    // panel set loose would be pulled to the car's origin, down into the road.
+    const Rigidbody* const car = hinge->connectedBody;
+    hinge->connectedAnchor = car ? car->object.ToLocalPoint(pivot) : pivot;
     hinge->autoConfigureConnectedAnchor = false;
     hinge->Rebind();
     Object* const tiltRoot = TiltRoot();

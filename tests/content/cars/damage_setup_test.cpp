@@ -10,7 +10,6 @@
 #include "vehicle/damage/damage_data.h"
 #include "vehicle/damage/detachable_part.h"
 #include "vehicle/effects/lights.h"
-#include "vehicle/settings/settings.h"
 #include "vehicle/wheels/wheel_collider.h"
 
 namespace slipline::content {
@@ -161,20 +160,12 @@ TEST(CarDamage, ASavedSnapshotBringsBackTheBrokenLamps) {
     EXPECT_EQ(std::ranges::count(Broken(damage), true), 0) << "a loaded snapshot is mended like a crash";
 }
 
-LayerMask NotTheCar() {
-    const QVX_Settings& settings = *QVX_Settings::Instance();
-    return ~LayerMask::Named(
-        {settings.QVXLayer, settings.QVXDetachablePartLayer, settings.QVXWheelColliderLayer, "Ignore Raycast"});
-}
-
-/// m that the lowest corner of a panel's box lies below the road under it; negative above it.
-float DepthInRoad(const BoxCollider& box) {
+/// m that the lowest corner of a panel's box lies below a flat road at that height; negative above it.
+float DepthInRoad(const BoxCollider& box, float road) {
     float deepest = -1e9f;
     for (int corner = 0; corner < 8; ++corner) {
         const Vec3 sign(corner & 1 ? 1.f : -1.f, corner & 2 ? 1.f : -1.f, corner & 4 ? 1.f : -1.f);
-        const Vec3 point = box.object.ToWorldPoint(box.center + box.size * 0.5f * sign);
-        const auto road = Physics::Raycast(point + kUp * 5.f, -kUp, 20, NotTheCar());
-        if (road) deepest = std::max(deepest, road->point.y - point.y);
+        deepest = std::max(deepest, road - box.object.ToWorldPoint(box.center + box.size * 0.5f * sign).y);
     }
     return deepest;
 }
@@ -183,16 +174,25 @@ TEST(CarDamage, AFlatOutCrashLeavesNoPanelInTheRoad) {
     TestDrive drive(0, 60, kGrip);
     QVX_Damage& damage = *drive.car->Damage();
     float deepest = -1e9f;
-    IntoTheWall(drive, 250);
-    drive.Run(3, [&] {
+    drive.Place({0, 0, kWallFace - 20}, kIdentity);
+    drive.Run(0.1f);
+    // The proving ground is flat up to the wall.
+    const auto road = Physics::Raycast({0, 5, kWallFace - 1}, -kUp, 20, LayerMask::Named({"Default"}));
+    ASSERT_TRUE(road);
+    drive.body->SetVelocity(kForward * (250 / kMpsToKmh));
+    drive.Run(5, [&] {
         for (const Ref<QVX_DetachablePart>& part : damage.parts) {
             if (!part) continue;
             for (const BoxCollider* box : part->object.GetAllInChildren<BoxCollider>(Inactive::Include))
-                deepest = std::max(deepest, DepthInRoad(*box));
+                deepest = std::max(deepest, DepthInRoad(*box, road->point.y));
         }
         return false;
     });
-    EXPECT_LE(deepest, 0.05f);
+    const bool loose = std::ranges::any_of(damage.parts, [](const Ref<QVX_DetachablePart>& part) {
+        return part && part->strength <= static_cast<float>(part->loosePoint);
+    });
+    ASSERT_TRUE(loose) << "the crash set panels loose";
+    EXPECT_LE(deepest, 0.05f) << "m of a panel below the road";
 }
 
 }  // namespace
