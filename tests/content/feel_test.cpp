@@ -11,7 +11,6 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "test_drive.h"
-#include "vehicle/damage/detachable_part.h"
 
 namespace slipline::content {
 namespace {
@@ -281,11 +280,9 @@ Outcome HandbrakeTurnOnGrip(const Trial& trial) {
 }
 
 /// m above the ground of the lowest point of the body's colliders.
-/// The car's own body, that is: a panel knocked loose hangs apart from it and is the damage's to judge.
 float BodyClearance(const TestDrive& drive) {
     float lowest = 1e9f;
     for (const BoxCollider* box : drive.car->object.GetAllInChildren<BoxCollider>()) {
-        if (box->object.GetInParents<QVX_DetachablePart>()) continue;
         lowest = std::min(lowest, box->WorldBounds().min.y);
     }
     return lowest;
