@@ -10,6 +10,7 @@
 #include "content/effects/effects.h"
 #include "content/sounds/car_sounds.h"
 #include "game/race/player_manager.h"
+#include "online/sync/vehicle_sync.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -259,6 +260,8 @@ void BuildCar(Object& root, const CarDesign& design, const CarTuning& tuning) {
     AddBodyColliders(root, design);
     root.Add<QVX_CarController>();
     root.Add<KZ_PlayerManager>();
+    // Online, the car follows its owner on every other client; offline and outside a room it is the player's own.
+    QVX_AurexSync::AddTo(root);
 
     PlaceCarModel(model, root);
     Object& wheelModels = *root.FindChild("Wheels");
