@@ -185,6 +185,8 @@ private:
     GLuint Upload(const TextureRef& texture);
     void UploadInstances(const std::vector<Mat4>& instances);
     void BindInstances(std::uint32_t first);
+    /// Draws one queued item with whatever program and state are set.
+    void DrawInstanced(const DrawItem& item);
     void EnsureTarget(Target& target, IVec2 size, bool withDepth);
     void Count(GLsizei indices, GLsizei instances = 1) {
         ++stats_->drawCalls;
@@ -710,19 +712,21 @@ void Renderer::Device::RenderShadowMap(const Camera& camera, const QualityProfil
         glUseProgram(program.id);
         glUniformMatrix4fv(program["uViewProjection"], 1, GL_FALSE, glm::value_ptr(lightMatrix));
         UploadInstances(casters_.instances);
-        for (const DrawItem& item : casters_.opaque) {
-            MeshOnDevice& mesh = Upload(item.mesh);
-            if (item.subMesh >= mesh.subMeshes.size()) continue;
-            const auto [offset, count] = mesh.subMeshes[item.subMesh];
-            glBindVertexArray(mesh.vao);
-            BindInstances(item.firstInstance);
-            glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(offset),
-                                    static_cast<GLsizei>(item.instanceCount));
-            Count(count, static_cast<GLsizei>(item.instanceCount));
-        }
+        for (const DrawItem& item : casters_.opaque) DrawInstanced(item);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
+}
+
+void Renderer::Device::DrawInstanced(const DrawItem& item) {
+    MeshOnDevice& mesh = Upload(item.mesh);
+    if (item.subMesh >= mesh.subMeshes.size()) return;
+    const auto [offset, count] = mesh.subMeshes[item.subMesh];
+    glBindVertexArray(mesh.vao);
+    BindInstances(item.firstInstance);
+    glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(offset),
+                            static_cast<GLsizei>(item.instanceCount));
+    Count(count, static_cast<GLsizei>(item.instanceCount));
 }
 
 void Renderer::Device::SetAtmosphere(Program& program) {
@@ -847,14 +851,7 @@ void Renderer::Device::DrawItems(const std::vector<DrawItem>& items, const Pass&
             mirrored = item.mirrored;
             glFrontFace(mirrored ? GL_CCW : GL_CW);
         }
-        MeshOnDevice& mesh = Upload(item.mesh);
-        if (item.subMesh >= mesh.subMeshes.size()) continue;
-        const auto [offset, count] = mesh.subMeshes[item.subMesh];
-        glBindVertexArray(mesh.vao);
-        BindInstances(item.firstInstance);
-        glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(offset),
-                                static_cast<GLsizei>(item.instanceCount));
-        Count(count, static_cast<GLsizei>(item.instanceCount));
+        DrawInstanced(item);
     }
     glFrontFace(GL_CW);
     glEnable(GL_CULL_FACE);
