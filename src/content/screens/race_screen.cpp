@@ -151,7 +151,7 @@ void AddGameOverPanel(Object& screen, KZ_UICanvasManager& hud) {
     panel.Parent()->SetActive(false);
 }
 
-void AddRaceScreen(Scene& scene, KZ_GameplayManager& race) {
+RaceScreen AddRaceScreen(Scene& scene, KZ_GameplayManager& race) {
     Object& screen = AddScreen(scene.Add("Race Canvas"), 1);
     KZ_UICanvasManager& hud = screen.Add<KZ_UICanvasManager>();
 
@@ -169,6 +169,7 @@ void AddRaceScreen(Scene& scene, KZ_GameplayManager& race) {
 
     AddPausePanel(screen, hud, race);
     AddGameOverPanel(screen, hud);
+    return {race, hud, driving};
 }
 
 void AddOutOfBounds(Scene& scene, const RaceSetup& setup) {
@@ -213,7 +214,7 @@ void AddMessageLineAndMusic(Scene& scene) {
     music.Add<KZ_SoundtrackManager>().audioSource = &source;
 }
 
-void AddRace(Scene& scene, const RaceSetup& setup) {
+RaceScreen AddRace(Scene& scene, const RaceSetup& setup) {
     Object& manager = scene.Add("Gameplay Manager");
     KZ_GameplayManager& race = manager.Add<KZ_GameplayManager>();
     race.gameType = setup.gameType;
@@ -223,8 +224,9 @@ void AddRace(Scene& scene, const RaceSetup& setup) {
                                                      setup.spawnPoints[i].rotation));
     }
     AddOutOfBounds(scene, setup);
-    AddRaceScreen(scene, race);
+    const RaceScreen screen = AddRaceScreen(scene, race);
     AddMessageLineAndMusic(scene);
+    return screen;
 }
 
 }  // namespace slipline::content

@@ -1,0 +1,277 @@
+#include "content/cars/car_template.h"
+#include "content/content.h"
+#include "game/challenges/prop.h"
+#include "game/challenges/reset_collider.h"
+#include "game/challenges/tolvar_manager.h"
+#include "game/leaderboard/leaderboard_manager.h"
+#include "game/profile/api.h"
+#include "online/sync/vehicle_sync.h"
+#include "platform/net/leaderboard_client.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/scene/find.h"
+#include "platform/scene/scenes.h"
+#include "platform/storage/prefs.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "support/test_app.h"
+#include "vehicle/core/car_controller.h"
+#include "vehicle/core/qvx.h"
+#include "vehicle/core/scene_manager.h"
+
+namespace slipline {
+namespace {
+
+constexpr Vec3 kDriftPose{40, 0, 0};
+constexpr Vec3 kOtherDriftPose{-40, 0, 0};
+
+/// A challenge screen with its four panels, a board manager with three rows a board, two drift teleports and a
+/// crate, on flat ground. Frames are 25 ms long, so that a challenge earns 50 counter units in each.
+class Challenges : public testing::Test {
+protected:
+    Challenges() {
+        app.framesPerSecond = 40;
+        content::RegisterAll();
+        Scenes().Register("challenges-test", [this](Scene& scene) {
+            scene.Add("Scene Manager").Add<QVX_SceneManager>();
+            scene.Add("Ground", {{0, -0.5f, 0}, kIdentity}).Add<BoxCollider>().size = {400, 1, 400};
+            Object& root = scene.Add("Screen");
+            root.Add<RectTransform>();
+            TolvarManager& challenges = root.Add<TolvarManager>();
+            for (int i = 0; i < 4; ++i) {
+                Object& holder = root.AddChild(fmt::format("Holder {}", i));
+                holder.Add<RectTransform>();
+                challenges.panels[static_cast<std::size_t>(i)].panel =
+                    &holder.AddChild("Panel").Add<RectTransform>();
+                holder.SetActive(false);
+            }
+            challenges.bestSpeedSlider = &root.AddChild("Best").Add<Slider>();
+            challenges.bestSpeedSlider->maxValue = 400;
+            LeaderboardManager& boards = root.AddChild("Boards").Add<LeaderboardManager>();
+            boards.boardKeys = {std::string(64, 'a'), std::string(64, 'b'), std::string(64, 'c'),
+                                std::string(64, 'd')};
+            for (auto* rows : {&boards._TOPSPEEDentryTextObjects, &boards._DRIFTPOINTentryTextObjects,
+                               &boards._JUMPTIMEentryTextObjects, &boards._DESTROYPOINTentryTextObjects}) {
+                for (int i = 0; i < 3; ++i) rows->push_back(&root.AddChild("Row").Add<Text>());
+            }
+            boards.topspeedSlider = &root.AddChild("Leader").Add<Slider>();
+            boards.topspeedSlider->maxValue = 400;
+            boards.topspeedSliderTxt = &root.AddChild("Leader Text").Add<Text>();
+            challenges.leaderboardManager = &boards;
+            challenges.driftTargets = {&scene.Add("Drift 0", {kDriftPose, kIdentity}),
+                                       &scene.Add("Drift 1", {kOtherDriftPose, Yaw(90)})};
+
+            Object& crate = scene.Add("Crate", {{0, 0.5f, 30}, kIdentity});
+            crate.Add<Rigidbody>().SetMass(15);
+            crate.Add<BoxCollider>().size = Vec3(1);
+            KZ_Prop& prop = crate.Add<KZ_Prop>();
+            prop.konumKaydet();
+            prop.SM = &challenges;
+        });
+        Scenes().Load("challenges-test");
+        app.RunFrames(2);
+        screen = Find<TolvarManager>();
+    }
+
+    /// Frames with the race screen's feed held.
+    void Feed(int frames, int speed, int driftPoints = 0, bool flying = false) {
+        for (int i = 0; i < frames; ++i) {
+            screen->currentSpeed = speed;
+            screen->currentDriftPoint = driftPoints;
+            screen->arabaUcuyorMu = flying;
+            app.RunFrames();
+        }
+    }
+
+    QVX_CarController& SpawnCar() {
+        QVX_CarController* const car = QVX::SpawnQVX(content::PlayerCarTemplate(0), {0, 0.5f, 0}, kIdentity, true,
+                                                     true, true);
+        EXPECT_NE(car, nullptr);
+        screen->qvx_SceneManager = &QVX_SceneManager::Instance();
+        app.RunFrames(5);
+        return *car;
+    }
+
+    TestApp app;
+    Ref<TolvarManager> screen;
+};
+
+TEST_F(Challenges, ASpeedAbove90OpensTheSpeedPanelAndExactly90DoesNot) {
+    Feed(3, 90);
+    EXPECT_FALSE(screen->hizAcik);
+    EXPECT_FALSE(screen->panels[0].isShown);
+    Feed(1, 91);
+    EXPECT_TRUE(screen->hizAcik);
+    EXPECT_TRUE(screen->panels[0].isShown);
+    EXPECT_TRUE(screen->panels[0].panel->object.Parent()->IsActive());
+    EXPECT_EQ(Prefs::GetInt(TolvarManager::kBestSpeed), 91);
+    EXPECT_EQ(screen->anlikEniyibestSpeed, 91);
+    // Today's leader was beaten on this device: its bar and number follow at once.
+    EXPECT_EQ(Find<LeaderboardManager>()->topspeedSliderTxt->text, "91");
+}
+
+TEST_F(Challenges, AChallengeOpenForFortyFiveHundredthsPaysItsCounterOverItsDivisor) {
+    struct Case {
+        const char* name;
+        int speed, driftPoints;
+        int coins;  // 900 units: one coin at 900 a coin, none at 1000.
+    };
+    for (const Case& c : {Case{"speed", 200, 0, 1}, Case{"drift", 0, 9000, 0}}) {
+        SCOPED_TRACE(c.name);
+        const int before = KZ_API::GetCoins();
+        Feed(18, c.speed, c.driftPoints);
+        EXPECT_EQ(screen->hizMil + screen->driftMil, 900);
+        Feed(1, 0, 0);
+        EXPECT_EQ(KZ_API::GetCoins() - before, c.coins);
+        EXPECT_EQ(screen->hizMil + screen->driftMil, 0);
+        EXPECT_FALSE(screen->hizAcik || screen->driftAcik);
+    }
+}
+
+TEST_F(Challenges, AirTimeCountsOnlyAboveWalkingPaceAndOpensPastSevenTenths) {
+    Feed(40, 1, 0, true);
+    EXPECT_EQ(screen->currentJumpTime, 0);
+    Feed(24, 50, 0, true);
+    EXPECT_NEAR(screen->currentJumpTime, 0.6f, 1e-4f);
+    EXPECT_FALSE(screen->ziplaAcik);
+    Feed(8, 50, 0, true);
+    EXPECT_TRUE(screen->ziplaAcik);
+    EXPECT_NEAR(Prefs::GetFloat(TolvarManager::kBestJumpTime), 0.8f, 1e-4f);
+    Feed(1, 50, 0, false);
+    EXPECT_EQ(screen->currentJumpTime, 0);
+    EXPECT_FALSE(screen->ziplaAcik);
+    EXPECT_NEAR(screen->anlikEniyibestJumpInt, 0.8f, 1e-4f);
+}
+
+TEST_F(Challenges, PropsWithinTwoSecondsMakeOneStreakAndOnePayout) {
+    const int before = KZ_API::GetCoins();
+    for (int i = 0; i < 3; ++i) {
+        screen->yikimOldu();
+        app.Run(1);
+    }
+    EXPECT_EQ(screen->currentDestroyPoint, 3);
+    app.Run(1.1f);
+    // The streak ended two seconds after its third prop, and paid once for the 4 s it was open.
+    EXPECT_EQ(screen->currentDestroyPoint, 0);
+    EXPECT_FALSE(screen->yikimAcik);
+    EXPECT_EQ(KZ_API::GetCoins() - before, 8000 / 1200);
+    screen->yikimOldu();
+    EXPECT_EQ(screen->currentDestroyPoint, 1);
+    EXPECT_EQ(Prefs::GetInt(TolvarManager::kBestDestroyPoint), 3);
+}
+
+TEST_F(Challenges, APanelSlidesOutTwoSecondsAfterItsChallengeUnlessItOpensAgain) {
+    Feed(10, 150);
+    Feed(1, 0);
+    Object& holder = *screen->panels[0].panel->object.Parent();
+    app.Run(1);
+    Feed(1, 150);  // again within the two seconds: the panel stays
+    app.Run(2.5f);
+    EXPECT_TRUE(holder.IsActive());
+    EXPECT_FALSE(app.Logged("ScoreGonderiyorum"));
+    Feed(1, 0);
+    app.Run(2.7f);
+    EXPECT_FALSE(holder.IsActive());
+    EXPECT_FLOAT_EQ(screen->panels[0].panel->anchoredPosition.x, screen->hideX);
+    EXPECT_TRUE(app.Logged("ScoreGonderiyorum"));
+}
+
+TEST_F(Challenges, ARunBestIsOfferedOnlyWhenItBeatsTheBoardsLowestAndWhatWasSent) {
+    LeaderboardManager& boards = *screen->leaderboardManager;
+    const LeaderboardReply full{.ok = true, .entries = {{"A", 300}, {"B", 200}, {"C", 150}}};
+    boards.ShowEntries(LeaderboardManager::Board::TopSpeed, full);
+    EXPECT_EQ(boards.WorstSpeed, 150);
+    EXPECT_EQ(boards._TOPSPEEDentryTextObjects[2]->text, "C - 150");
+
+    screen->anlikEniyibestSpeed = 150;
+    screen->TumScoreleriGlobaleGonder();
+    EXPECT_EQ(screen->sonGonderilenbestSpeed, 0);
+    screen->anlikEniyibestSpeed = 151;
+    screen->TumScoreleriGlobaleGonder();
+    EXPECT_EQ(screen->sonGonderilenbestSpeed, 151);
+    EXPECT_TRUE(app.Logged("TopSpeed gönderiyorum: 151 > 150"));
+
+    // A board of two shows two rows and lets any score above 1 in.
+    const LeaderboardReply two{.ok = true, .entries = {{"A", 300}, {"Me", 20, true}}};
+    boards.ShowEntries(LeaderboardManager::Board::DriftPoint, two);
+    EXPECT_EQ(boards.WorstDriftPoint, 1);
+    EXPECT_EQ(boards._DRIFTPOINTentryTextObjects[1]->text, "Me - 20");
+    EXPECT_EQ(boards._DRIFTPOINTentryTextObjects[1]->color, (Color{0, 1, 0, 1}));
+    EXPECT_EQ(boards._DRIFTPOINTentryTextObjects[0]->color, (Color{1, 1, 1, 1}));
+    EXPECT_EQ(boards._DRIFTPOINTentryTextObjects[2]->text, "");
+    screen->anlikEniyibestDrift = 1;
+    screen->TumScoreleriGlobaleGonder();
+    EXPECT_EQ(screen->sonGonderilenbestDrift, 0);
+}
+
+TEST_F(Challenges, ASecondTeleportWithinASecondIsIgnored) {
+    QVX_CarController& car = SpawnCar();
+    screen->TeleportRandomDrift();
+    app.RunFrames(3);  // past the drawn pose's blend between two steps
+    const Vec3 first = car.object.Position();
+    EXPECT_TRUE(Distance(first, kDriftPose) < 1 || Distance(first, kOtherDriftPose) < 1)
+        << first.x << " " << first.y << " " << first.z;
+    for (int tries = 0; tries < 8; ++tries) screen->TeleportRandomDrift();
+    app.RunFrames(3);
+    EXPECT_LT(Distance(car.object.Position(), first), 0.5f);
+    app.Run(1.1f);
+    EXPECT_FALSE(screen->teleportBlock);
+}
+
+TEST_F(Challenges, TheSeaSendsOnlyThePlayersCarToAZone) {
+    QVX_CarController& car = SpawnCar();
+    Object& sea = Find<TolvarManager>()->object.AddChild("Sea");
+    resetCollider& reset = sea.Add<resetCollider>();
+    reset.sceneManager = &QVX_SceneManager::Instance();
+    reset.tolvarManager = screen;
+    Collider* const body = car.object.GetInChildren<Collider>();
+    ASSERT_NE(body, nullptr);
+    // Only the drift zone has poses here, so a quarter of the throws take the car there.
+    for (int i = 0; i < 40 && !screen->teleportBlock; ++i) reset.OnTriggerEnter(*body);
+    EXPECT_TRUE(screen->teleportBlock);
+
+    Object& stranger = sea.AddChild("Stranger");
+    stranger.SetActive(false);
+    stranger.Add<BoxCollider>();
+    stranger.Add<QVX_CarController>();
+    reset.OnTriggerEnter(*stranger.Get<BoxCollider>());
+    EXPECT_TRUE(app.Logged("baska arac denize dustu"));
+}
+
+TEST_F(Challenges, APropCountsOnceForThePlayersOwnCarAndStandsAgainTenSecondsLater) {
+    KZ_Prop& prop = *Find<KZ_Prop>();
+    Object& crate = prop.object;
+    const Vec3 start = crate.Position();
+
+    // Cars that are not the player's own: untagged, and another player's online car.
+    Object& cars = screen->object.AddChild("Cars");
+    cars.SetActive(false);
+    Object& untagged = cars.AddChild("AI car");
+    Object& remote = cars.AddChild("Remote car");
+    remote.tag = "Player";
+    remote.Add<QVX_AurexSync>().isMine = false;
+    Object& own = cars.AddChild("Own car");
+    own.tag = "Player";
+    for (Object* car : {&untagged, &remote, &own}) car->Add<BoxCollider>();
+    const auto hit = [&](Object& by) { prop.OnContactBegin(Contact{.other = by.Get<BoxCollider>()}); };
+
+    hit(untagged);
+    hit(remote);
+    EXPECT_EQ(screen->currentDestroyPoint, 0);
+    hit(own);
+    hit(own);
+    EXPECT_EQ(screen->currentDestroyPoint, 1);
+    EXPECT_TRUE(prop.banaCarpildi);
+
+    crate.Get<Rigidbody>()->WakeUp();
+    crate.Get<Rigidbody>()->AddForce({0, 0, 300}, ForceMode::Impulse);
+    app.Run(2);
+    EXPECT_GT(Distance(crate.Position(), start), 2);
+    app.Run(8.1f);
+    EXPECT_FALSE(prop.banaCarpildi);
+    EXPECT_THAT(crate.Position(), IsNear(start, 0.05f));
+}
+
+}  // namespace
+}  // namespace slipline
