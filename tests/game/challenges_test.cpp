@@ -244,20 +244,17 @@ TEST_F(Challenges, APropCountsOnceForThePlayersOwnCarAndStandsAgainTenSecondsLat
     Object& crate = prop.object;
     const Vec3 start = crate.Position();
 
-    // Cars that are not the player's own: untagged, and another player's online car.
+    // An untagged car is not the player's; outside a room a player car is the player's own, sync or not.
     Object& cars = screen->object.AddChild("Cars");
     cars.SetActive(false);
     Object& untagged = cars.AddChild("AI car");
-    Object& remote = cars.AddChild("Remote car");
-    remote.tag = "Player";
-    remote.Add<QVX_AurexSync>().isMine = false;
     Object& own = cars.AddChild("Own car");
     own.tag = "Player";
-    for (Object* car : {&untagged, &remote, &own}) car->Add<BoxCollider>();
+    own.Add<QVX_AurexSync>();
+    for (Object* car : {&untagged, &own}) car->Add<BoxCollider>();
     const auto hit = [&](Object& by) { prop.OnContactBegin(Contact{.other = by.Get<BoxCollider>()}); };
 
     hit(untagged);
-    hit(remote);
     EXPECT_EQ(screen->currentDestroyPoint, 0);
     hit(own);
     hit(own);

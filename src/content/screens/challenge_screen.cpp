@@ -57,6 +57,7 @@ struct ChallengeLook {
     const char* panelName;
     const char* title;
     const char* boardTitle;
+    const char* boardName;  ///< Of its card's object.
     const char* zoneButton;
     char32_t icon;
     float barTop;  ///< The value at which the bars are full.
@@ -64,10 +65,10 @@ struct ChallengeLook {
 
 // In the order of the challenge panels.
 constexpr std::array<ChallengeLook, 4> kLooks{{
-    {"Speed Challenge", "TOP SPEED", "Top speed", "ZoneSpeed", Icon::kSpeed, 320},
-    {"Drift Challenge", "DRIFT", "Drift points", "ZoneDrift", Glyph::kDrift, 60000},
-    {"Jump Challenge", "AIR TIME", "Jump time", "ZoneJump", Glyph::kJump, 6},
-    {"Destruction Challenge", "DESTRUCTION", "Destroyed", "ZoneDestruction", Glyph::kSmash, 40},
+    {"Speed Challenge", "TOP SPEED", "Top speed", "TopSpeedBoard", "ZoneSpeed", Icon::kSpeed, 320},
+    {"Drift Challenge", "DRIFT", "Drift points", "DriftPointBoard", "ZoneDrift", Glyph::kDrift, 60000},
+    {"Jump Challenge", "AIR TIME", "Jump time", "JumpTimeBoard", "ZoneJump", Glyph::kJump, 6},
+    {"Destruction Challenge", "DESTRUCTION", "Destroyed", "DestroyPointBoard", "ZoneDestruction", Glyph::kSmash, 40},
 }};
 constexpr std::array<Board, 4> kBoardOfPanel{Board::TopSpeed, Board::DriftPoint, Board::JumpTime, Board::DestroyPoint};
 
@@ -155,7 +156,7 @@ PanelWidgets AddChallengePanel(Object& driving, const ChallengeLook& look, int i
 
 /// One board's card: its name and today's leading score over a bar, the top three, and the way to its zone.
 CardWidgets AddBoardCard(Object& panel, const ChallengeLook& look, Vec2 position) {
-    Object& card = AddUi(panel, std::string(look.boardTitle));
+    Object& card = AddUi(panel, look.boardName);
     card.Get<RectTransform>()->Place({0, 1}, position, kCardSize);
     AddRounded(card, kTheme.raised).raycastTarget = false;
 

@@ -34,11 +34,11 @@ constexpr CityMarker kMarkers[] = {
     {"Speed Teleport 0", Kind::Teleport, {-440, 0, plan::kCoastZ - 5.6f}, kEast, {}, TopSpeed},
     {"Speed Teleport 1", Kind::Teleport, {440, 0, plan::kCoastZ + 5.6f}, kWest, {}, TopSpeed},
 
-    // Drift: the open middle of the dock apron, and the harbour roundabout's ring.
+    // Drift: the open middle of the dock apron, between its stacks and the loose rows of containers.
     {"Drift Zone", Kind::Zone, {-90, 2, -440}, 0, {420, 6, 100}, Drift},
     {"Drift Teleport 0", Kind::Teleport, {-290, 0, -440}, kEast, {}, Drift},
     {"Drift Teleport 1", Kind::Teleport, {100, 0, -480}, kWest, {}, Drift},
-    {"Drift Teleport 2", Kind::Teleport, {-80, 0, -360}, kEast, {}, Drift},
+    {"Drift Teleport 2", Kind::Teleport, {-130, 0, -425}, kEast, {}, Drift},
 
     // Jump: the three lanes of ramps in the lot, run up from the south.
     {"Jump Zone", Kind::Zone, {-512, 3, -70}, 0, {145, 12, 360}, Jump},

@@ -2,6 +2,7 @@
 
 #include "game/challenges/tolvar_manager.h"
 #include "online/sync/vehicle_sync.h"
+#include "platform/net/network.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 
@@ -19,9 +20,10 @@ void KZ_Prop::OnStart() {
 
 void KZ_Prop::OnContactBegin(const Contact& contact) {
     if (banaCarpildi || !contact.other || contact.other->object.tag != "Player") return;
-    // Another player's car counts on that player's screen; an offline car has no sync and is the player's own.
+    // Another player's car counts on that player's screen. Outside a room every car is the player's own: its sync,
+    // when it carries one, is never asked whose it is.
     const QVX_AurexSync* const sync = contact.other->object.GetInParents<QVX_AurexSync>();
-    if (sync && !sync->isMine) return;
+    if (sync && !sync->isMine && Net().InRoom()) return;
     Log::Info("ben carptim");  // "I was hit"
     banaCarpildi = true;
     if (SM) SM->yikimOldu();
