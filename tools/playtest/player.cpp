@@ -324,10 +324,10 @@ Json Player::Execute(std::string_view line) {
         return Error("no visible text contains \"" + words.rest + "\"");
     }
     if (name == "look") {
-        // look NAME #RRGGBB TEXT: a visible text inside the object NAME holds TEXT, in that colour.
-        if (argumentCount < 3 || argument(1).size() != 7 || argument(1)[0] != '#')
-            return Error("usage: look NAME #RRGGBB TEXT");
-        const auto rgb = ParseHex(argument(1).substr(1));
+        // look NAME RRGGBB TEXT: a visible text inside the object NAME holds TEXT, in that colour. ("#" would start a
+        // comment.)
+        if (argumentCount < 3) return Error("usage: look NAME RRGGBB TEXT");
+        const auto rgb = ParseHex(argument(1));
         if (!rgb) return Error("not a colour: " + argument(1));
         std::string_view wanted = words.rest;
         for (int skipped = 0; skipped < 2; ++skipped) {
@@ -345,7 +345,7 @@ Json Player::Execute(std::string_view line) {
             if (text.text.find(wanted) != std::string::npos && label && ToHex(label->color) == *rgb) return Ok();
         }
         if (!inside) return Error("nothing visible is inside \"" + argument(0) + "\"");
-        return Error(fmt::format("no visible text in \"{}\" holds \"{}\" in #{:06x}", argument(0), wanted, *rgb));
+        return Error(fmt::format("no visible text in \"{}\" holds \"{}\" in {:06x}", argument(0), wanted, *rgb));
     }
     if (name == "above") {
         const auto bound = argumentCount == 2 ? ParseFloat(argument(1)) : std::nullopt;

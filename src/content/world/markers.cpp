@@ -42,9 +42,9 @@ constexpr CityMarker kMarkers[] = {
 
     // Jump: the three lanes of ramps in the lot, run up from the south.
     {"Jump Zone", Kind::Zone, {-512, 3, -70}, 0, {145, 12, 360}, Jump},
-    {"Jump Teleport 0", Kind::Teleport, {-512, 0, -235}, kNorth, {}, Jump},
-    {"Jump Teleport 1", Kind::Teleport, {-462, 0, -235}, kNorth, {}, Jump},
-    {"Jump Teleport 2", Kind::Teleport, {-562, 0, -235}, kNorth, {}, Jump},
+    {"Jump Teleport 0", Kind::Teleport, {-512, 0, -245}, kNorth, {}, Jump},
+    {"Jump Teleport 1", Kind::Teleport, {-462, 0, -245}, kNorth, {}, Jump},
+    {"Jump Teleport 2", Kind::Teleport, {-562, 0, -245}, kNorth, {}, Jump},
 
     // Destruction: the prop yard, approached from the west along the apron.
     {"Destruction Zone", Kind::Zone, {280, 2, -460}, 0, {170, 6, 90}, Destruction},
