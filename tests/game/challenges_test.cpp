@@ -1,4 +1,7 @@
 #include "content/cars/car_template.h"
+#include <chrono>
+#include <thread>
+
 #include "content/content.h"
 #include "game/challenges/prop.h"
 #include "game/challenges/reset_collider.h"
@@ -42,15 +45,13 @@ protected:
             for (int i = 0; i < 4; ++i) {
                 Object& holder = root.AddChild(fmt::format("Holder {}", i));
                 holder.Add<RectTransform>();
-                challenges.panels[static_cast<std::size_t>(i)].panel =
-                    &holder.AddChild("Panel").Add<RectTransform>();
+                challenges.panels[static_cast<std::size_t>(i)].panel = &holder.AddChild("Panel").Add<RectTransform>();
                 holder.SetActive(false);
             }
             challenges.bestSpeedSlider = &root.AddChild("Best").Add<Slider>();
             challenges.bestSpeedSlider->maxValue = 400;
             LeaderboardManager& boards = root.AddChild("Boards").Add<LeaderboardManager>();
-            boards.boardKeys = {std::string(64, 'a'), std::string(64, 'b'), std::string(64, 'c'),
-                                std::string(64, 'd')};
+            boards.boardKeys = {std::string(64, 'a'), std::string(64, 'b'), std::string(64, 'c'), std::string(64, 'd')};
             for (auto* rows : {&boards._TOPSPEEDentryTextObjects, &boards._DRIFTPOINTentryTextObjects,
                                &boards._JUMPTIMEentryTextObjects, &boards._DESTROYPOINTentryTextObjects}) {
                 for (int i = 0; i < 3; ++i) rows->push_back(&root.AddChild("Row").Add<Text>());
@@ -85,8 +86,8 @@ protected:
     }
 
     QVX_CarController& SpawnCar() {
-        QVX_CarController* const car = QVX::SpawnQVX(content::PlayerCarTemplate(0), {0, 0.5f, 0}, kIdentity, true,
-                                                     true, true);
+        QVX_CarController* const car =
+            QVX::SpawnQVX(content::PlayerCarTemplate(0), {0, 0.5f, 0}, kIdentity, true, true, true);
         EXPECT_NE(car, nullptr);
         screen->qvx_SceneManager = &QVX_SceneManager::Instance();
         app.RunFrames(5);
@@ -268,6 +269,74 @@ TEST_F(Challenges, APropCountsOnceForThePlayersOwnCarAndStandsAgainTenSecondsLat
     app.Run(8.1f);
     EXPECT_FALSE(prop.banaCarpildi);
     EXPECT_THAT(crate.Position(), IsNear(start, 0.05f));
+}
+
+}  // namespace
+}  // namespace slipline
+
+#include "content/settings/leaderboard_keys.h"
+#include "server/leaderboard/service.h"
+
+namespace slipline {
+namespace {
+
+/// Today's boards on a real service of the test's own, on a loopback port.
+class Boards : public testing::Test {
+protected:
+    Boards() {
+        const bool started = !service.Start("127.0.0.1", 0, folder.Path());
+        app = std::make_unique<TestApp>(HostSetup{.server = "127.0.0.1:" + std::to_string(service.Port())});
+        EXPECT_TRUE(started);
+        app->framesPerSecond = 40;
+        Prefs::SetString(KZ_API::kPlayerName, "Ada");
+        Scenes().Register("boards-test", [](Scene& scene) {
+            Object& root = scene.Add("Boards");
+            LeaderboardManager& boards = root.Add<LeaderboardManager>();
+            boards.boardKeys = content::LeaderboardKeys();
+            for (int i = 0; i < 3; ++i) boards._JUMPTIMEentryTextObjects.push_back(&root.AddChild("Row").Add<Text>());
+        });
+        Scenes().Load("boards-test");
+        app->RunFrames(2);  // started: the first batch is on its way
+        boards = Find<LeaderboardManager>();
+    }
+
+    /// Frames, with a little real time between them for the service to answer, until the condition holds; at most a
+    /// second and a half of the game's time.
+    static constexpr int kFrames = 60;
+    bool Await(const std::function<bool()>& condition) {
+        for (int frame = 0; frame < kFrames && !condition(); ++frame) {
+            app->RunFrames();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return condition();
+    }
+
+    TempDir folder;
+    LeaderboardService service;
+    std::unique_ptr<TestApp> app;
+    Ref<LeaderboardManager> boards;
+};
+
+TEST_F(Boards, AJumpGoesUpInWholeSecondsAndShowsInGreenAtTheNextBatch) {
+    boards->LoadEntries();
+    EXPECT_TRUE(app->Logged("zaten suan scoreler loading"));
+    ASSERT_TRUE(Await([&] { return boards->WorstJumpTime == 1; }));  // an empty board lets anything above 1 in
+
+    // Accepted within five seconds of the last batch: kept, but the boards wait for the next batch.
+    boards->UploadJumpTime(2.1f);
+    ASSERT_TRUE(Await([&] { return Prefs::Has(LeaderboardManager::kLastUpdatedBestJumpTime); }));
+    EXPECT_FLOAT_EQ(Prefs::GetFloat(LeaderboardManager::kLastUpdatedBestJumpTime), 2.1f);
+    const Text& first = *boards->_JUMPTIMEentryTextObjects[0];
+    Await([] { return false; });  // time enough for a fetch to come back, had one gone out
+    EXPECT_EQ(first.text, "");
+
+    app->Run(LeaderboardManager::kLoadingSeconds);
+    boards->LoadEntries();
+    ASSERT_TRUE(Await([&] { return !first.text.empty(); }));
+    EXPECT_EQ(first.text, "Ada - 3");
+    EXPECT_EQ(first.color, (Color{0, 1, 0, 1}));
+    EXPECT_EQ(boards->_JUMPTIMEentryTextObjects[1]->text, "");
+    EXPECT_EQ(boards->WorstJumpTime, 1);
 }
 
 }  // namespace

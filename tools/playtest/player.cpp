@@ -45,7 +45,8 @@ Json Ok() { return {{"ok", true}}; }
 
 /// Six hexadecimal digits as 0xRRGGBB.
 std::optional<std::uint32_t> ParseHex(const std::string& digits) {
-    if (digits.size() != 6 || !std::ranges::all_of(digits, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+    if (digits.size() != 6 ||
+        !std::ranges::all_of(digits, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
         return std::nullopt;
     return static_cast<std::uint32_t>(std::stoul(digits, nullptr, 16));
 }

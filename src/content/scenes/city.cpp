@@ -31,17 +31,12 @@ void AddCityRace(Scene& scene, Object& markers, QVX_SceneManager& sceneManager) 
     for (const CityMarker& marker : CityMarkers()) {
         Object* const object = markers.FindChild(marker.name);
         switch (marker.kind) {
-            case CityMarker::Kind::Spawn:
-                setup.spawnPoints.push_back({marker.position, Yaw(marker.yaw)});
-                break;
+            case CityMarker::Kind::Spawn: setup.spawnPoints.push_back({marker.position, Yaw(marker.yaw)}); break;
             case CityMarker::Kind::Teleport:
                 challenges.teleports[static_cast<std::size_t>(marker.challenge)].push_back(object);
                 break;
-            case CityMarker::Kind::Sea:
-                challenges.sea = object;
-                break;
-            default:
-                break;
+            case CityMarker::Kind::Sea: challenges.sea = object; break;
+            default: break;
         }
     }
     AddChallenges(AddRace(scene, setup), challenges);

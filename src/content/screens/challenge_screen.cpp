@@ -16,7 +16,7 @@ namespace {
 
 using Board = LeaderboardManager::Board;
 
-constexpr float kEdge = 40;         ///< From the screen's edge, as the race screen's other panels.
+constexpr float kEdge = 40;          ///< From the screen's edge, as the race screen's other panels.
 constexpr float kUnderTopBar = 180;  ///< From the top: below the clock, the speed and the pause button.
 
 // Challenge panels: a stack on the left, under the combo and clear of the steering wheel.
@@ -138,8 +138,8 @@ PanelWidgets AddChallengePanel(Object& driving, const ChallengeLook& look, int i
     widgets.currentText = &Words(panel, "Value", "0", {0, 0}, {70, 4}, {150, 40}, 34, Weight::Bold, kTheme.text);
     Words(panel, "Best Label", "BEST", {1, 1}, {-120, -10}, {70, 26}, 20, Weight::SemiBold, kTheme.dim,
           Text::Align::End);
-    widgets.bestText = &Words(panel, "Best", "0", {1, 1}, {-16, -10}, {100, 26}, 22, Weight::Bold, kTheme.accent,
-                              Text::Align::End);
+    widgets.bestText =
+        &Words(panel, "Best", "0", {1, 1}, {-16, -10}, {100, 26}, 22, Weight::Bold, kTheme.accent, Text::Align::End);
 
     Object& bars = AddUi(panel, "Bars");
     bars.Get<RectTransform>()->Place({1, 0}, {-16, 18}, {170, kBarHeight});
@@ -166,8 +166,7 @@ CardWidgets AddBoardCard(Object& panel, const ChallengeLook& look, Vec2 position
     Glyphs(card, look.icon, {0, 1}, {16, -18}, 40, kTheme.accent);
     Words(card, "Title", look.boardTitle, {0, 1}, {kTextLeft, -14}, {kBesideButton, 34}, 26, Weight::SemiBold,
           kTheme.text);
-    Words(card, "Today", "TODAY'S BEST", {0, 1}, {kTextLeft, -54}, {kBesideButton, 26}, 18, Weight::Medium,
-          kTheme.dim);
+    Words(card, "Today", "TODAY'S BEST", {0, 1}, {kTextLeft, -54}, {kBesideButton, 26}, 18, Weight::Medium, kTheme.dim);
 
     Button& zone = AddIconButton(card, look.zoneButton, Glyph::kTeleport, ButtonStyle::Primary);
     zone.object.Get<RectTransform>()->Place({1, 1}, {-8, -8}, Vec2(88));
@@ -175,17 +174,16 @@ CardWidgets AddBoardCard(Object& panel, const ChallengeLook& look, Vec2 position
 
     // The day's leading score, and its bar.
     constexpr float kLeaderWidth = 120;
-    widgets.leaderText = &Words(card, "Leader", "0", {0, 1}, {16, -102}, {kLeaderWidth, 38}, 30, Weight::Bold,
-                                kTheme.accent);
+    widgets.leaderText =
+        &Words(card, "Leader", "0", {0, 1}, {16, -102}, {kLeaderWidth, 38}, 30, Weight::Bold, kTheme.accent);
     Slider& leader = AddBar(card, "Leader Bar", look.barTop, kTheme.accent, kTheme.track);
     leader.object.Get<RectTransform>()->Place({0, 1}, {16 + kLeaderWidth + 8, -116},
                                               {kCardSize.x - 32 - kLeaderWidth - 8, kBarHeight});
     widgets.leader = &leader;
 
     for (int i = 0; i < LeaderboardManager::kShownEntries; ++i) {
-        widgets.rows.push_back(&Words(card, fmt::format("Row {}", i + 1), "", {0, 1},
-                                      {16, -146 - i * kRowHeight}, {kCardSize.x - 32, kRowHeight - 1}, 22,
-                                      Weight::Medium, kTheme.text));
+        widgets.rows.push_back(&Words(card, fmt::format("Row {}", i + 1), "", {0, 1}, {16, -146 - i * kRowHeight},
+                                      {kCardSize.x - 32, kRowHeight - 1}, 22, Weight::Medium, kTheme.text));
     }
     return widgets;
 }
@@ -297,8 +295,8 @@ TolvarManager& AddChallenges(const RaceScreen& race, const ChallengeSetup& setup
          screen.bestSpeedTxt);
     wire(TolvarManager::kDriftPanel, screen.currentDriftPointSlider, screen.currentDriftPointTxt,
          screen.bestDriftPointSlider, screen.bestDriftPointTxt);
-    wire(TolvarManager::kJumpPanel, screen.currentJumpTimeSlider, screen.currentJumpTimeTxt,
-         screen.bestJumpTimeSlider, screen.bestJumpTimeTxt);
+    wire(TolvarManager::kJumpPanel, screen.currentJumpTimeSlider, screen.currentJumpTimeTxt, screen.bestJumpTimeSlider,
+         screen.bestJumpTimeTxt);
     wire(TolvarManager::kDestroyPanel, screen.currentDestroyPointSlider, screen.currentDestroyPointTxt,
          screen.bestDestroyPointSlider, screen.bestDestroyPointTxt);
 

@@ -21,7 +21,7 @@ constexpr float kSouthLane = -470;
 constexpr float kField = -449;
 
 constexpr float kConeMass = 4, kBarrelMass = 20, kCrateMass = 15;  // kg
-constexpr float kCrate = 1;                                         // m along each side
+constexpr float kCrate = 1;                                        // m along each side
 constexpr float kCrateGap = 0.02f;
 constexpr float kBarrelRadius = 0.3f, kBarrelHeight = 0.9f;
 

@@ -49,14 +49,14 @@ using L = LeaderboardManager;
 
 // By panel index.
 constexpr std::array<ChallengeFields, 4> kChallenges{{
-    {T::kBestSpeed, "", false, 900, &T::currentSpeedSlider, &T::currentSpeedTxt, &T::bestSpeedSlider,
-     &T::bestSpeedTxt, &T::hizAcik, &T::hizMil, &L::topspeedSlider, &L::topspeedSliderTxt},
+    {T::kBestSpeed, "", false, 900, &T::currentSpeedSlider, &T::currentSpeedTxt, &T::bestSpeedSlider, &T::bestSpeedTxt,
+     &T::hizAcik, &T::hizMil, &L::topspeedSlider, &L::topspeedSliderTxt},
     {T::kBestDriftPoint, "Kisi kendi drift rekorunu kirdi", false, 1000, &T::currentDriftPointSlider,
      &T::currentDriftPointTxt, &T::bestDriftPointSlider, &T::bestDriftPointTxt, &T::driftAcik, &T::driftMil,
      &L::driftpointSlider, &L::driftpointSliderTxt},
-    {T::kBestJumpTime, "Kisi kendi JUMP rekorunu kirdi", true, 500, &T::currentJumpTimeSlider,
-     &T::currentJumpTimeTxt, &T::bestJumpTimeSlider, &T::bestJumpTimeTxt, &T::ziplaAcik, &T::ziplaMil,
-     &L::jumptimeSlider, &L::jumptimeSliderTxt},
+    {T::kBestJumpTime, "Kisi kendi JUMP rekorunu kirdi", true, 500, &T::currentJumpTimeSlider, &T::currentJumpTimeTxt,
+     &T::bestJumpTimeSlider, &T::bestJumpTimeTxt, &T::ziplaAcik, &T::ziplaMil, &L::jumptimeSlider,
+     &L::jumptimeSliderTxt},
     {T::kBestDestroyPoint, "Kisi kendi yikim rekorunu kirdi", false, 1200, &T::currentDestroyPointSlider,
      &T::currentDestroyPointTxt, &T::bestDestroyPointSlider, &T::bestDestroyPointTxt, &T::yikimAcik, &T::yikimMil,
      &L::destroypointSlider, &L::destroypointSliderTxt},
@@ -348,12 +348,10 @@ void TolvarManager::SlideGlobalPanel(float toX) {
     // A slide that is still under way gives way to the new one.
     globalSlide_.Stop();
     const Ref<RectTransform> target = globalPanel;
-    globalSlide_ = StartTween(Life(), {.from = globalPanel->anchoredPosition.x,
-                                       .to = toX,
-                                       .seconds = duration,
-                                       .apply = [target](float x) {
-                                           if (target) target->anchoredPosition.x = x;
-                                       }});
+    globalSlide_ = StartTween(
+        Life(), {.from = globalPanel->anchoredPosition.x, .to = toX, .seconds = duration, .apply = [target](float x) {
+                     if (target) target->anchoredPosition.x = x;
+                 }});
 }
 
 void TolvarManager::changeMusic() {

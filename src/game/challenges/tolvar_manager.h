@@ -63,9 +63,9 @@ public:
     };
 
     // Fed late in each frame by the race screen.
-    int currentSpeed = 0;         ///< km/h, or mph when the vehicle settings say so.
-    int currentDriftPoint = 0;    ///< Of the player's open combo.
-    bool arabaUcuyorMu = false;   ///< "Is the car flying": the player's car is off the ground.
+    int currentSpeed = 0;        ///< km/h, or mph when the vehicle settings say so.
+    int currentDriftPoint = 0;   ///< Of the player's open combo.
+    bool arabaUcuyorMu = false;  ///< "Is the car flying": the player's car is off the ground.
 
     // State of the challenges
     float currentJumpTime = 0;    ///< s of the current jump.
@@ -78,12 +78,12 @@ public:
         bestJumpTimeTxt, currentDestroyPointTxt, bestDestroyPointTxt;
 
     Ref<LeaderboardManager> leaderboardManager;
-    std::array<PanelData, 4> panels;  ///< Speed, drift, jump, destruction.
-    float duration = 0.5f;            ///< s of every panel's slide.
-    float hideX = -700;               ///< Anchored x of a hidden panel.
-    float showX = 0;                  ///< Anchored x of a shown panel.
-    Ref<AudioSource> sliderGirisSesi;  ///< "Slider entry sound": a panel slides in.
-    Ref<AudioSource> sliderCikisSesi;  ///< "Slider exit sound": a challenge ends.
+    std::array<PanelData, 4> panels;         ///< Speed, drift, jump, destruction.
+    float duration = 0.5f;                   ///< s of every panel's slide.
+    float hideX = -700;                      ///< Anchored x of a hidden panel.
+    float showX = 0;                         ///< Anchored x of a shown panel.
+    Ref<AudioSource> sliderGirisSesi;        ///< "Slider entry sound": a panel slides in.
+    Ref<AudioSource> sliderCikisSesi;        ///< "Slider exit sound": a challenge ends.
     Ref<FloatingTextSpawner> numberPrefab;   ///< Shows the coins that a challenge paid.
     Ref<FloatingTextSpawner> mapNamePrefab;  ///< Shows the zone a teleport went to.
     Ref<RectTransform> parakazanmaUI;        ///< "Earning money": where both popups rise.
@@ -99,11 +99,11 @@ public:
     Ref<QVX_SceneManager> qvx_SceneManager;
     /// Teleport poses of the drift, destruction ("yikim"), jump and speed zones.
     std::vector<Ref<Object>> driftTargets, yikimTargets, jumpTargets, speedTargets;
-    Ref<Image> driftImage;  ///< The drift mode button: green while on, red while off.
-    Ref<Object> gizleRsm;   ///< "Hide picture": the side panel's icon while it is shown.
-    Ref<Object> gosterRsm;  ///< "Show picture": its icon while it is hidden.
+    Ref<Image> driftImage;           ///< The drift mode button: green while on, red while off.
+    Ref<Object> gizleRsm;            ///< "Hide picture": the side panel's icon while it is shown.
+    Ref<Object> gosterRsm;           ///< "Show picture": its icon while it is hidden.
     Ref<RectTransform> globalPanel;  ///< The side panel with the boards.
-    float kazanmaOrani = 2;  ///< "Earning rate": counter units per millisecond that a challenge is open.
+    float kazanmaOrani = 2;          ///< "Earning rate": counter units per millisecond that a challenge is open.
     // Which challenge is open ("hiz": speed, "zipla": jump, "yikim": destruction), and what it has earned so far
     // ("mil").
     bool hizAcik = false, driftAcik = false, ziplaAcik = false, yikimAcik = false;

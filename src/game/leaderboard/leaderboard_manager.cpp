@@ -30,8 +30,8 @@ struct BoardFields {
 
 constexpr std::array<BoardFields, LeaderboardManager::kBoardCount> kBoards{{
     {&LeaderboardManager::_TOPSPEEDentryTextObjects, &LeaderboardManager::topspeedSlider,
-     &LeaderboardManager::topspeedSliderTxt, &LeaderboardManager::WorstSpeed,
-     LeaderboardManager::kLastUpdatedBestSpeed, false},
+     &LeaderboardManager::topspeedSliderTxt, &LeaderboardManager::WorstSpeed, LeaderboardManager::kLastUpdatedBestSpeed,
+     false},
     {&LeaderboardManager::_DRIFTPOINTentryTextObjects, &LeaderboardManager::driftpointSlider,
      &LeaderboardManager::driftpointSliderTxt, &LeaderboardManager::WorstDriftPoint,
      LeaderboardManager::kLastUpdatedBestDriftPoint, false},
