@@ -341,3 +341,32 @@ TEST_F(Boards, AJumpGoesUpInWholeSecondsAndShowsInGreenAtTheNextBatch) {
 
 }  // namespace
 }  // namespace slipline
+
+#include "game/leaderboard/board_screen.h"
+#include "vehicle/settings/runtime_settings.h"
+
+namespace slipline {
+namespace {
+
+TEST_F(Challenges, DriftModeSwitchesBetweenTheDriftAndGripPresetsAndIsSaved) {
+    screen->qvx_SceneManager = &QVX_SceneManager::Instance();
+    const auto selected = [] { return QVX_RuntimeSettings::QVXSettingsInstance()->behaviorSelectedIndex; };
+    EXPECT_EQ(Prefs::GetInt(TolvarManager::kDriftMode), 0);  // a new player starts on grip
+    screen->DriftModeDegistir();
+    EXPECT_EQ(Prefs::GetInt(TolvarManager::kDriftMode), 1);
+    EXPECT_EQ(selected(), TolvarManager::kDriftBehavior);
+    screen->DriftModeDegistir();
+    EXPECT_EQ(Prefs::GetInt(TolvarManager::kDriftMode), 0);
+    EXPECT_EQ(selected(), TolvarManager::kGripBehavior);
+}
+
+TEST(LeaderboardItem, OnlyOneTwoAndThreeTakeTheirOwnSuffixes) {
+    for (const auto& [place, shown] : {std::pair{1, "1st"}, std::pair{2, "2nd"}, std::pair{3, "3rd"},
+                                       std::pair{4, "4th"}, std::pair{11, "11th"}, std::pair{21, "21th"},
+                                       std::pair{22, "22th"}}) {
+        EXPECT_EQ(KZ_UI_LeaderboardItem::Place(place), shown);
+    }
+}
+
+}  // namespace
+}  // namespace slipline
