@@ -317,6 +317,13 @@ protected:
     Ref<LeaderboardManager> boards;
 };
 
+TEST(BoardKeys, TheGameAsksForTheBoardsTheServerKeeps) {
+    const auto keys = content::LeaderboardKeys();
+    const auto& served = DefaultLeaderboardBoards();
+    ASSERT_EQ(served.size(), keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(keys[i], served[i].key) << served[i].name;
+}
+
 TEST_F(Boards, AJumpGoesUpInWholeSecondsAndShowsInGreenAtTheNextBatch) {
     boards->LoadEntries();
     EXPECT_TRUE(app->Logged("zaten suan scoreler loading"));
