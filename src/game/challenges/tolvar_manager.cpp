@@ -111,8 +111,8 @@ void TolvarManager::ShowSavedBests() {
 }
 
 void TolvarManager::OnLateFrame() {
-    FollowSpeed();
-    FollowDrift();
+    FollowValue(kSpeedPanel, currentSpeed, kSpeedToOpen, anlikEniyibestSpeed);
+    FollowValue(kDriftPanel, currentDriftPoint, kDriftPointsToOpen, anlikEniyibestDrift);
     FollowJump();
     Earn();
 }
@@ -140,25 +140,14 @@ void RaiseBest(TolvarManager& screen, int index, Value value, Value& runBest) {
 
 }  // namespace
 
-void TolvarManager::FollowSpeed() {
-    const ChallengeFields& fields = kChallenges[kSpeedPanel];
-    Show(this->*fields.currentSlider, this->*fields.currentText, fields, static_cast<float>(currentSpeed));
-    if (currentSpeed > kSpeedToOpen) {
-        ShowPanel(kSpeedPanel);
-        RaiseBest(*this, kSpeedPanel, currentSpeed, anlikEniyibestSpeed);
+void TolvarManager::FollowValue(int index, int value, int toOpen, int& runBest) {
+    const ChallengeFields& fields = kChallenges[static_cast<std::size_t>(index)];
+    Show(this->*fields.currentSlider, this->*fields.currentText, fields, static_cast<float>(value));
+    if (value > toOpen) {
+        ShowPanel(index);
+        RaiseBest(*this, index, value, runBest);
     } else {
-        HidePanel(kSpeedPanel);
-    }
-}
-
-void TolvarManager::FollowDrift() {
-    const ChallengeFields& fields = kChallenges[kDriftPanel];
-    Show(this->*fields.currentSlider, this->*fields.currentText, fields, static_cast<float>(currentDriftPoint));
-    if (currentDriftPoint > kDriftPointsToOpen) {
-        ShowPanel(kDriftPanel);
-        RaiseBest(*this, kDriftPanel, currentDriftPoint, anlikEniyibestDrift);
-    } else {
-        HidePanel(kDriftPanel);
+        HidePanel(index);
     }
 }
 

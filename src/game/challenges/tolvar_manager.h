@@ -150,8 +150,8 @@ protected:
     void OnLateFrame() override;
 
 private:
-    void FollowSpeed();
-    void FollowDrift();
+    /// Speed or drift: its panel is open while the value is above `toOpen`.
+    void FollowValue(int index, int value, int toOpen, int& runBest);
     void FollowJump();
     void Earn();
     void ShowSavedBests();
