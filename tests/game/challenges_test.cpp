@@ -377,3 +377,48 @@ TEST(LeaderboardItem, OnlyOneTwoAndThreeTakeTheirOwnSuffixes) {
 
 }  // namespace
 }  // namespace slipline
+
+#include "content/screens/challenge_screen.h"
+#include "game/hud/canvas_manager.h"
+#include "game/race/gameplay_manager.h"
+#include "game/race/player_manager.h"
+#include "vehicle/settings/settings.h"
+
+namespace slipline {
+namespace {
+
+TEST(ChallengeFeed, TheRaceScreenFeedsSpeedInTheHudsUnitComboAndFlight) {
+    TestApp app;
+    content::RegisterAll();
+    Scenes().Register("feed-test", [](Scene& scene) {
+        QVX_SceneManager& manager = scene.Add("Scene Manager").Add<QVX_SceneManager>();
+        scene.Add("Ground", {{0, -0.5f, 0}, kIdentity}).Add<BoxCollider>().size = {400, 1, 400};
+        const content::RaceScreen race =
+            content::AddRace(scene, {.spawnPoints = {{{0, 0, 0}, kIdentity}}, .seaLevel = -5, .mapHalfSize = 300});
+        content::AddChallenges(race, {.sceneManager = &manager});
+    });
+    Scenes().Load("feed-test");
+    KZ_GameplayManager* race = nullptr;
+    ASSERT_TRUE(app.RunUntil([&] { return (race = KZ_GameplayManager::Instance()) && race->raceStarted; }, 3));
+    app.Run(1);
+    TolvarManager& screen = *Find<TolvarManager>();
+    KZ_PlayerManager& player = *race->currentPlayerCar;
+    QVX_CarController& car = *player.CarController();
+    EXPECT_FALSE(screen.arabaUcuyorMu);
+
+    QVX_RuntimeSettings::QVXSettingsInstance()->useMPH = true;
+    player.currentDriftPoints = 8123.7f;
+    player.totalDriftTime = 2.5f;  // a combo in its grace, not yet banked
+    constexpr float kJustOver100Kmh = 100.8f / 3.6f;  // m/s: 62.6 mph, which a step's drag can't take below 62
+    car.Rigid()->SetVelocity(car.object.Forward() * kJustOver100Kmh);
+    app.RunFrames();
+    EXPECT_EQ(screen.currentSpeed, 62);
+    EXPECT_EQ(screen.currentDriftPoint, 8123);
+
+    car.object.SetPosition(car.object.Position() + Vec3(0, 6, 0));
+    app.RunFrames(3);
+    EXPECT_TRUE(screen.arabaUcuyorMu);
+}
+
+}  // namespace
+}  // namespace slipline
