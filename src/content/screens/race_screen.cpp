@@ -10,6 +10,7 @@
 #include "game/widgets/soundtrack.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer.h"
+#include "platform/net/network_view.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/scenes.h"
 #include "platform/ui/animator.h"
@@ -215,6 +216,8 @@ void AddMessageLineAndMusic(Scene& scene) {
 
 void AddRace(Scene& scene, const RaceSetup& setup) {
     Object& manager = scene.Add("Gameplay Manager");
+    // The scene's own view, the same on every client of a room: the race's calls about players' cars go through it.
+    manager.Add<NetworkView>();
     KZ_GameplayManager& race = manager.Add<KZ_GameplayManager>();
     race.gameType = setup.gameType;
     race.isNight = setup.isNight;
