@@ -3,6 +3,7 @@
 #include "game/profile/api.h"
 #include "game/profile/settings.h"
 #include "game/race/player_manager.h"
+#include "online/sync/vehicle_sync.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/time.h"
 #include "platform/net/network.h"
@@ -14,7 +15,6 @@
 #include "vehicle/core/qvx.h"
 #include "vehicle/core/typed_prefs.h"
 #include "vehicle/effects/lights.h"
-#include "online/sync/vehicle_sync.h"
 
 namespace slipline {
 namespace {
@@ -28,7 +28,7 @@ struct RaceEvents {
 
 RaceEvents& Events() { return Shared<RaceEvents>(); }
 
-constexpr float kSpawnDelay = 1;         ///< s between the scene's start and the car.
+constexpr float kSpawnDelay = 1;          ///< s between the scene's start and the car.
 constexpr float kConnectionCheck = 0.5f;  ///< s into an online start at which the room must be there.
 
 }  // namespace
@@ -266,9 +266,8 @@ void KZ_GameplayManager::GetAurexViewByNickname(const std::string& nickname) {
     const NetRoom* const room = Net().CurrentRoom();
     const NetPlayer* target = nullptr;
     if (room) {
-        const auto found = std::ranges::find_if(room->players, [&](const auto& entry) {
-            return entry.second.nickname == nickname;
-        });
+        const auto found =
+            std::ranges::find_if(room->players, [&](const auto& entry) { return entry.second.nickname == nickname; });
         if (found != room->players.end()) target = &found->second;
     }
     if (!target) {

@@ -93,10 +93,6 @@ void KZ_PlayerManager::OnEnable() {
     CheckGroundGap();
 }
 
-void KZ_PlayerManager::OnStart() {
-    if (view_) view_->Observe(*this);
-}
-
 bool KZ_PlayerManager::IsRemoteCopy() const { return view_ && Net().InRoom() && !view_->IsMine(); }
 
 void KZ_PlayerManager::OnAurexSerializeView(ViewStream& stream, const MessageInfo& /*info*/) {

@@ -60,7 +60,6 @@ public:
 protected:
     void OnCreate() override;
     void OnEnable() override;
-    void OnStart() override;
     void OnFrame() override;
     void OnPhysicsStep() override;
 
