@@ -119,6 +119,16 @@ TEST_F(OnlineRace, EachPlayerDrivesTheirOwnCarFromTheirSpawnPointAndSeesTheOther
     EXPECT_THAT(CarOf(ada, "Bo")->object.Position(), IsNear(SpawnPoint(ada, 1), 1.5f));
     EXPECT_THAT(Rows(ada), testing::UnorderedElementsAre("Ada", "Bo"));
 
+    // Ada's row on Bo's screen takes Bo's car three metres to the right of hers, facing her way.
+    ASSERT_TRUE(RunUntil([&] { return Rows(bo).size() == 2; }));
+    bo.MakeCurrent();
+    for (const auto& row : KZ_UICanvasManager::Instance()->allNetworkPlayerScores) {
+        if (row->playerName->text == "Ada") row->nickeGit();
+    }
+    const Object& adas = CarOf(bo, "Ada")->object;
+    EXPECT_THAT(Own(bo).object.Position(), IsNear(adas.Position() + adas.Right() * 3.f, 0.3f));
+    EXPECT_LT(Distance(Own(bo).object.Forward(), adas.Forward()), 0.01f);
+
     // Online, pausing leaves the clock running for everyone.
     ada.MakeCurrent();
     std::vector<bool> announced;
