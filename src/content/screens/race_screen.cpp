@@ -30,6 +30,7 @@ constexpr float kSinkBeforeReturn = 3;    ///< m below the sea's surface.
 constexpr float kMusicVolume = 0.55f;     ///< Under the car's own sound.
 constexpr float kComboHeight = 210;
 constexpr Vec2 kStandingsRow{520, 72};
+constexpr Vec2 kEndStandingsRow{420, 72};  ///< Beside the game-over panel, within the screen.
 constexpr float kStandingsGap = 8;
 constexpr Vec2 kGameOverPanel{860, 700};
 
@@ -134,9 +135,9 @@ void AddKeyHints(Object& driving, KZ_UICanvasManager& hud) {
 }
 
 /// A column of standings rows, best first, that grows downwards from its top left; empty it shows nothing.
-Object& AddStandingsColumn(Object& parent, std::string name, Vec2 anchor, Vec2 position) {
+Object& AddStandingsColumn(Object& parent, std::string name, Vec2 anchor, Vec2 position, float width) {
     Object& column = AddUi(parent, std::move(name));
-    column.Get<RectTransform>()->Place(anchor, position, {kStandingsRow.x, 0}, {0, 1});
+    column.Get<RectTransform>()->Place(anchor, position, {width, 0}, {0, 1});
     VerticalLayout& layout = column.Add<VerticalLayout>();
     layout.spacing = kStandingsGap;
     layout.fitHeight = true;
@@ -150,9 +151,9 @@ struct RowTexts {
     Text* name;
 };
 
-RowTexts AddRowTexts(Object& row, float nameWidth) {
-    row.Add<RectTransform>().sizeDelta = kStandingsRow;
-    row.Add<LayoutElement>().preferredSize = kStandingsRow;
+RowTexts AddRowTexts(Object& row, Vec2 size, float nameWidth) {
+    row.Add<RectTransform>().sizeDelta = size;
+    row.Add<LayoutElement>().preferredSize = size;
     Image& background = AddRounded(row, kTheme.panel);
     Text& place = AddText(row, "Place", "0", {0, 0.5f}, {20, 0}, {56, 56}, kTheme.bodySize, Weight::Bold, kTheme.accent,
                           Text::Align::Center);
@@ -166,7 +167,7 @@ RowTexts AddRowTexts(Object& row, float nameWidth) {
 Template StandingsRow() {
     return Template("Standings Row", [](Object& row) {
         KZ_UI_NetworkPlayerScore& score = row.Add<KZ_UI_NetworkPlayerScore>();
-        const RowTexts texts = AddRowTexts(row, 200);
+        const RowTexts texts = AddRowTexts(row, kStandingsRow, 200);
         score.background = texts.background;
         score.playerPlace = texts.place;
         score.playerName = texts.name;
@@ -184,10 +185,10 @@ Template StandingsRow() {
 Template EndStandingsRow() {
     return Template("End Standings Row", [](Object& row) {
         KZ_UI_NetworkPlayerEndScore& score = row.Add<KZ_UI_NetworkPlayerEndScore>();
-        const RowTexts texts = AddRowTexts(row, 240);
+        const RowTexts texts = AddRowTexts(row, kEndStandingsRow, 160);
         score.playerPlace = texts.place;
         score.playerName = texts.name;
-        score.playerScore = &AddText(row, "Score", "0", {1, 0.5f}, {-24, 0}, {170, 56}, kTheme.smallSize, Weight::Bold,
+        score.playerScore = &AddText(row, "Score", "0", {1, 0.5f}, {-24, 0}, {140, 56}, kTheme.smallSize, Weight::Bold,
                                      kTheme.text, Text::Align::End);
         score.playerScore->object.Get<RectTransform>()->pivot = {1, 0.5f};
     });
@@ -195,7 +196,8 @@ Template EndStandingsRow() {
 
 /// The standings of the players in the room, below the combo: one row each, which only online play fills.
 void AddStandings(Object& driving, KZ_UICanvasManager& hud) {
-    Object& column = AddStandingsColumn(driving, "Standings", {0, 1}, {kEdge, -(kEdge + kComboHeight + kTheme.gap)});
+    Object& column = AddStandingsColumn(driving, "Standings", {0, 1}, {kEdge, -(kEdge + kComboHeight + kTheme.gap)},
+                                        kStandingsRow.x);
     hud.multiplayerPanel = &column;
     hud.networkPlayerScoreContent = &column;
     hud.networkPlayerScorePrefab = StandingsRow();
@@ -222,8 +224,9 @@ void AddGameOverPanel(Object& screen, KZ_UICanvasManager& hud) {
         .onClick.Subscribe(hud, &KZ_UICanvasManager::Restart);
     AddButton(panel, "Quit", "Main menu", Icon::kExit).onClick.Subscribe(hud, &KZ_UICanvasManager::Quit);
     // Beside the totals: where every player of the room finished.
-    Object& standings = AddStandingsColumn(*panel.Parent(), "End Standings", {0.5f, 0.5f},
-                                           {kGameOverPanel.x / 2 + kTheme.gap, kGameOverPanel.y / 2});
+    Object& standings =
+        AddStandingsColumn(*panel.Parent(), "End Standings", {0.5f, 0.5f},
+                           {kGameOverPanel.x / 2 + kTheme.gap, kGameOverPanel.y / 2}, kEndStandingsRow.x);
     hud.networkPlayerEndScoreContent = &standings;
     hud.networkPlayerEndScorePrefab = EndStandingsRow();
     hud.gameOverPanel = panel.Parent();

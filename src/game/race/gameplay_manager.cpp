@@ -73,7 +73,8 @@ Routine KZ_GameplayManager::StartSequence() {
     AudioListener::SetPaused(false);
 
     if (AwaitsRoom()) {
-        co_await Until([] { return Net().InRoom(); });
+        Until inRoom([] { return Net().InRoom(); });
+        co_await inRoom;
     } else {
         co_await NextFrame();
     }
