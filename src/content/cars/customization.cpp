@@ -9,6 +9,7 @@
 #include "content/builders/mesh_builders.h"
 #include "content/builders/texture_builders.h"
 #include "content/cars/car_template.h"
+#include "online/sync/vehicle_sync.h"
 #include "platform/net/network_view.h"
 #include "platform/physics/joint.h"
 #include "platform/physics/wheel_collider.h"
@@ -184,7 +185,7 @@ constexpr NamedPaint kNeons[] = {
 };
 
 MaterialRef NeonMaterial(std::string name, Color color, float strength, const TextureRef& glow) {
-    auto material = std::make_shared<Material>(Transparent, color.WithAlpha(strength > 0 ? 0.85f : 0), std::move(name));
+    auto material = std::make_shared<Material>(Transparent, color.WithAlpha(0.85f), std::move(name));
     material->SetTexture(MaterialProperty::kMainTexture, glow);
     material->SetColor(MaterialProperty::kEmission, color);
     material->SetFloat(MaterialProperty::kEmissionStrength, strength);
@@ -196,12 +197,11 @@ const Looks& SharedLooks() {
         Looks looks;
         for (Texture (*draw)() : {TwinStripes, Number, Flames, Checker, Bolt, Slash})
             looks.decals.push_back(DecalMaterial(draw()));
-        auto blank = std::make_shared<Material>(Transparent, kClear, "No Decal");
-        looks.nullDecal = blank;
+        looks.nullDecal = ClearDecalMaterial("No Decal");
         const TextureRef glow = std::make_shared<const Texture>(BuildBlob(128, 0.85f));
         for (const NamedPaint& neon : kNeons)
             looks.neons.push_back(NeonMaterial(std::string(neon.name), neon.color, 1.6f, glow));
-        looks.nullNeon = NeonMaterial("Neon Off", kBlack, 0, glow);
+        looks.nullNeon = ClearDecalMaterial("Neon Off");
         return looks;
     });
 }
@@ -440,6 +440,9 @@ void FollowBody(Object& holder, Object& body) {
 }  // namespace
 
 std::span<const NamedPaint> CustomPaints() { return kPaints; }
+MaterialRef ClearDecalMaterial(std::string name) {
+    return std::make_shared<const Material>(Transparent, kClear, std::move(name));
+}
 std::span<const MaterialRef> DecalMaterials() { return SharedLooks().decals; }
 MaterialRef NullDecalMaterial() { return SharedLooks().nullDecal; }
 std::span<const MaterialRef> NeonMaterials() { return SharedLooks().neons; }
@@ -480,8 +483,11 @@ void AddCustomization(Object& root, Object& body, const CarModel& model, const C
 
     AddNeon(holder.AddChild("Neon").Add<QVX_VehicleUpgrade_NeonManager>(), design);
 
-    // Other players see the car's neon, upgrades and setup.
-    if (NetworkView* const view = root.Get<NetworkView>()) view->Observe(customizer);
+    // Other players see the car's neon, upgrades and setup, streamed after the car's state.
+    if (NetworkView* const view = root.Get<NetworkView>()) {
+        if (QVX_AurexSync* const sync = root.Get<QVX_AurexSync>()) view->Observe(*sync);
+        view->Observe(customizer);
+    }
 }
 
 }  // namespace slipline::content

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "content/cars/car_design.h"
@@ -16,6 +17,9 @@ struct NamedPaint {
     std::string_view name;
     Color color;
 };
+
+/// A material that shows nothing: what an empty decal slot or an unlit neon carries.
+MaterialRef ClearDecalMaterial(std::string name);
 
 /// The nine body colours on offer.
 std::span<const NamedPaint> CustomPaints();

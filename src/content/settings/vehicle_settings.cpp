@@ -131,8 +131,8 @@ QVX_Settings VehicleSettings() {
     settings.behaviorTypes[kDrift] = Drift();
     settings.behaviorTypes[kGrip] = Grip();
     settings.behaviorSelectedIndex = kGrip;
-    settings.defaultDecalMaterial = NullDecalMaterial();
-    settings.defaultNeonMaterial = NullNeonMaterial();
+    settings.defaultDecalMaterial = ClearDecalMaterial("Default Decal");
+    settings.defaultNeonMaterial = ClearDecalMaterial("Default Neon");
     AddEffectTemplates(settings);
     return settings;
 }

@@ -124,7 +124,12 @@ void QVX_VehicleUpgrade_DecalManager::EnableAll() { Fill(decal_Null, true); }
 
 QVX_VehicleUpgrade_Neon& QVX_VehicleUpgrade_NeonManager::Neon() {
     if (!neon_) neon_ = object.GetInChildren<QVX_VehicleUpgrade_Neon>(Inactive::Include);
-    if (!neon_) neon_ = object.AddChild("Neon").Add<QVX_VehicleUpgrade_Neon>();
+    if (!neon_) {
+        // A neon made here stays dark until one is chosen.
+        Object& made = object.AddChild("Neon");
+        made.SetActive(false);
+        neon_ = made.Add<QVX_VehicleUpgrade_Neon>();
+    }
     return *neon_;
 }
 

@@ -73,7 +73,7 @@ public:
     std::vector<MaterialRef> neons;
     MaterialRef neon_Null;  ///< An unlit neon.
 
-    /// The neon part below the manager, inactive too; else a new child "Neon" made for it.
+    /// The neon part below the manager, inactive too; else a new, hidden child "Neon" made for it.
     QVX_VehicleUpgrade_Neon& Neon();
 
     using QVX_UpgradeComponent::Initialize;
