@@ -372,12 +372,20 @@ void AddDecals(QVX_VehicleUpgrade_DecalManager& decals, Object& root, const CarD
     decals.decal_Null = looks.nullDecal;
     Object& holder = decals.object;
     const PanelLines& lines = design.panels;
+    // Looking down on the bonnet or the boot: deep enough for a hatch that rises to the roof.
     const auto topSlot = [&](std::string name, float front, float rear) {
         const float z = (front + rear) / 2, length = (front - rear) * 0.9f;
+        float low = 1e9f, high = -1e9f;
+        for (int i = 0; i <= 4; ++i) {
+            const float at = Lerp(rear, front, static_cast<float>(i) / 4);
+            const float top = std::max(DeckAt(design, at, &BodySection::deck), DeckAt(design, at, &BodySection::roof));
+            low = std::min(low, top);
+            high = std::max(high, top);
+        }
         const float halfWidth = DeckAt(design, z, &BodySection::halfWidth);
         const float side = std::min(length, 1.5f * halfWidth);
-        return AddDecalSlot(holder, root, std::move(name), {0, DeckAt(design, z, &BodySection::deck), z}, -kUp,
-                            kForward, {side, side, 0.5f});
+        return AddDecalSlot(holder, root, std::move(name), {0, (low + high) / 2, z}, -kUp, kForward,
+                            {side, side, high - low + 0.5f});
     };
     decals.decalFront = topSlot("Decal Front", lines.frontBumper, lines.bonnetRear);
     decals.decalBack = topSlot("Decal Back", lines.bootFront, design.body.back().z + 0.12f);
@@ -397,7 +405,7 @@ void AddDecals(QVX_VehicleUpgrade_DecalManager& decals, Object& root, const CarD
     }
 }
 
-void AddNeon(QVX_VehicleUpgrade_NeonManager& neons, const CarDesign& design) {
+void AddNeon(QVX_VehicleUpgrade_NeonManager& neons, Object& root, const CarDesign& design) {
     const Looks& looks = SharedLooks();
     neons.neons = looks.neons;
     neons.neon_Null = looks.nullNeon;
@@ -411,6 +419,7 @@ void AddNeon(QVX_VehicleUpgrade_NeonManager& neons, const CarDesign& design) {
         projector.receiverLayers =
             ~LayerMask::Named({settings->QVXLayer, settings->QVXWheelColliderLayer, settings->QVXDetachablePartLayer});
     }
+    projector.ignoredRoot = root;
     projector.maxTriangles = 3000;
     neon.neonRenderer = projector;
     neon.SetDefaults();
@@ -481,7 +490,7 @@ void AddCustomization(Object& root, Object& body, const CarModel& model, const C
     FollowBody(decals, body);
     AddDecals(decals.Add<QVX_VehicleUpgrade_DecalManager>(), root, design);
 
-    AddNeon(holder.AddChild("Neon").Add<QVX_VehicleUpgrade_NeonManager>(), design);
+    AddNeon(holder.AddChild("Neon").Add<QVX_VehicleUpgrade_NeonManager>(), root, design);
 
     // Other players see the car's neon, upgrades and setup, streamed after the car's state.
     if (NetworkView* const view = root.Get<NetworkView>()) {

@@ -94,10 +94,12 @@ void DecalProjector::Gather() {
     receivers_.clear();
     const Mat4 toLocal = glm::inverse(object.Matrix());
     const Bounds box = Bounds::Around(pivot, size).Transformed(object.Matrix());
+    const Object* const ignored = ignoredRoot;
     const auto offer = [&](const MeshRenderer* renderer) {
         if (!renderer || !renderer->IsActiveAndEnabled() || !renderer->SharedMesh()) return;
         if (!receiverLayers.Contains(renderer->object.Layer()) || renderer->object.Get<DecalSurface>()) return;
         if (!renderer->WorldBounds().Intersects(box)) return;
+        if (ignored && renderer->object.IsWithin(*ignored)) return;
         const Mesh* const mesh = renderer->SharedMesh().get();
         receivers_.push_back({renderer, mesh, mesh->Version(), toLocal * renderer->object.Matrix()});
     };

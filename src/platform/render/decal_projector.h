@@ -34,6 +34,8 @@ public:
     LayerMask receiverLayers = LayerMask::All();
     /// Only renderers below this object receive it; empty: every renderer of the scene.
     Ref<Object> receiverRoot;
+    /// Renderers below this object never receive it, such as the car that casts a glow onto the road.
+    Ref<Object> ignoredRoot;
     /// Bounds the work of one rebuild.
     std::size_t maxTriangles = 6000;
 

@@ -90,7 +90,7 @@ TEST(DecalProjector, FollowsWhatMovesUnderItAndKeepsItsCutWhileBothMoveTogether)
     EXPECT_NEAR(SurfaceBounds(projector).max.y, 2 - 0.3f + projector.lift, 1e-4f);
 }
 
-TEST(DecalProjector, LeavesOutGlassOtherDecalsAndLayersItIsNotFor) {
+TEST(DecalProjector, LeavesOutGlassOtherDecalsAndWhatItIsNotFor) {
     TestApp app;
     MeshRenderer& slab = Slab();
     DecalProjector& projector = LookingDown();
@@ -106,6 +106,10 @@ TEST(DecalProjector, LeavesOutGlassOtherDecalsAndLayersItIsNotFor) {
 
     slab.SetSharedMaterial(std::make_shared<Material>(Material::Shader::Lit));
     projector.receiverLayers = ~LayerMask::Of(slab.object.Layer());
+    projector.Rebuild();
+    EXPECT_EQ(projector.Surface()->TriangleCount(), 0u);
+    projector.receiverLayers = LayerMask::All();
+    projector.ignoredRoot = slab.object;
     projector.Rebuild();
     EXPECT_EQ(projector.Surface()->TriangleCount(), 0u);
 }
