@@ -264,9 +264,14 @@ enum SpoilerSlot : std::size_t { kSpoilerPaint, kSpoilerTrim };
 
 /// The three spoilers: a ducktail lip on the boot's edge, a wing on two posts, and a tall wing with end plates.
 void AddSpoilers(Object& holder, const CarDesign& design) {
-    const float z = design.body.back().z + 0.16f;
-    const float deck = DeckAt(design, z, &BodySection::deck);
-    const float halfWidth = DeckAt(design, z, &BodySection::halfWidth);
+    // On a boot, near its edge; on a hatch or a fastback whose roof runs almost to the tail, at the roof's end, lower.
+    const Roof roof = RoofOf(design);
+    const float tail = design.body.back().z;
+    const bool onRoof = roof.rear - tail < 0.5f;
+    const float z = onRoof ? roof.rear + 0.02f : tail + 0.16f;
+    const float deck = DeckAt(design, z, onRoof ? &BodySection::roof : &BodySection::deck);
+    const float halfWidth = onRoof ? roof.halfWidth : DeckAt(design, z, &BodySection::halfWidth);
+    const float rise = onRoof ? 0.45f : 1;
     const std::vector<MaterialRef> materials{PartMaterial("Spoiler", CarPaint, design.paint, 0.85f),
                                              PartMaterial("Spoiler Trim", Lit, Color::Hex(0x17181b), 0.35f)};
     struct Design {
@@ -303,8 +308,8 @@ void AddSpoilers(Object& holder, const CarDesign& design) {
              mesh.SubMesh(kSpoilerTrim);
              return mesh;
          }},
-        {"Wing", [&] { return wing(0.24f, 0.035f, 0.16f, 0.55f * halfWidth, false); }},
-        {"GT Wing", [&] { return wing(0.3f, 0.04f, 0.3f, 0.45f * halfWidth, true); }},
+        {"Wing", [&] { return wing(0.24f, 0.035f, 0.16f * rise, 0.55f * halfWidth, false); }},
+        {"GT Wing", [&] { return wing(0.3f, 0.04f, 0.3f * rise, 0.45f * halfWidth, true); }},
     };
     for (const Design& d : designs) {
         Object& part = holder.AddChild(std::string(d.name), {0, deck - 0.01f, z});
