@@ -9,7 +9,6 @@
 #include "content/builders/mesh_builders.h"
 #include "content/builders/texture_builders.h"
 #include "content/cars/car_template.h"
-#include "online/sync/vehicle_sync.h"
 #include "platform/net/network_view.h"
 #include "platform/physics/joint.h"
 #include "platform/physics/wheel_collider.h"
@@ -497,11 +496,8 @@ void AddCustomization(Object& root, Object& body, const CarModel& model, const C
 
     AddNeon(holder.AddChild("Neon").Add<QVX_VehicleUpgrade_NeonManager>(), root, design);
 
-    // Other players see the car's neon, upgrades and setup, streamed after the car's state.
-    if (NetworkView* const view = root.Get<NetworkView>()) {
-        if (QVX_AurexSync* const sync = root.Get<QVX_AurexSync>()) view->Observe(*sync);
-        view->Observe(customizer);
-    }
+    // Other players see the car's neon, upgrades and setup, streamed after what the car observes already.
+    if (NetworkView* const view = root.Get<NetworkView>()) view->Observe(customizer);
 }
 
 }  // namespace slipline::content
