@@ -363,7 +363,10 @@ Ref<QVX_VehicleUpgrade_Decal> AddDecalSlot(Object& holder, Object& root, std::st
     QVX_VehicleUpgrade_Decal& decal = slot.Add<QVX_VehicleUpgrade_Decal>();
     DecalProjector& projector = slot.AddChild("Projector").Add<DecalProjector>();
     projector.size = size;
+    // On the shell and its panels wherever they hang, but not on the spinning wheels, which would have it cut again
+    // every frame.
     projector.receiverRoot = root;
+    projector.ignoredRoot = root.FindChild("Wheels");
     decal.decalRenderer = projector;
     decal.SetDefaults();
     slot.SetActive(false);
@@ -424,6 +427,8 @@ void AddNeon(QVX_VehicleUpgrade_NeonManager& neons, Object& root, const CarDesig
             ~LayerMask::Named({settings->QVXLayer, settings->QVXWheelColliderLayer, settings->QVXDetachablePartLayer});
     }
     projector.ignoredRoot = root;
+    // Over a flat road the cut stays the same however the car turns; it is made again after a kerb or a slope.
+    projector.moveTolerance = 0.15f;
     projector.maxTriangles = 3000;
     neon.neonRenderer = projector;
     neon.SetDefaults();

@@ -37,8 +37,9 @@ int ClipAgainst(const Polygon& in, int count, int axis, float limit, float side,
     return made;
 }
 
-/// Less than this (m, or share of a turn's matrix entries) counts as no move, whatever the rounding.
-constexpr float kStill = 1e-4f;
+/// m around the box within which renderers are kept in view, and frames after which they are looked for again.
+constexpr float kCandidateReach = 8;
+constexpr int kCandidateFrames = 30;
 
 }  // namespace
 
@@ -86,35 +87,49 @@ void DecalProjector::OnLateFrame() {
 
 void DecalProjector::Rebuild() {
     Drawing();
+    forced_ = true;
     Gather();
     Cut();
+}
+
+void DecalProjector::FindCandidates(const Bounds& box) {
+    candidates_.clear();
+    const Bounds reach{box.min - Vec3(kCandidateReach), box.max + Vec3(kCandidateReach)};
+    const auto take = [&](MeshRenderer* renderer) {
+        if (renderer && renderer->SharedMesh() && !renderer->object.Get<DecalSurface>() &&
+            renderer->WorldBounds().Intersects(reach)) {
+            candidates_.emplace_back(renderer);
+        }
+    };
+    if (Object* const root = receiverRoot) {
+        root->ForEachInTree(
+            [&](const Object& node) { node.ForEach<MeshRenderer>([&](MeshRenderer& renderer) { take(&renderer); }); },
+            Inactive::Skip);
+    } else {
+        for (const Ref<Component>& component : detail::ComponentsOfType<MeshRenderer>()) {
+            take(static_cast<MeshRenderer*>(component.Get()));
+        }
+    }
+    candidatesAt_ = box.Center();
+    candidateFrames_ = 0;
 }
 
 void DecalProjector::Gather() {
     receivers_.clear();
     const Mat4 toLocal = glm::inverse(object.Matrix());
     const Bounds box = Bounds::Around(pivot, size).Transformed(object.Matrix());
+    // The renderers near the box are looked for now and then, and whenever it has gone far from where they were.
+    if (forced_ || ++candidateFrames_ >= kCandidateFrames || Distance(box.Center(), candidatesAt_) > kCandidateReach)
+        FindCandidates(box);
     const Object* const ignored = ignoredRoot;
-    const auto offer = [&](const MeshRenderer* renderer) {
-        if (!renderer || !renderer->IsActiveAndEnabled() || !renderer->SharedMesh()) return;
-        if (!receiverLayers.Contains(renderer->object.Layer()) || renderer->object.Get<DecalSurface>()) return;
-        if (!renderer->WorldBounds().Intersects(box)) return;
-        if (ignored && renderer->object.IsWithin(*ignored)) return;
+    for (const Ref<MeshRenderer>& candidate : candidates_) {
+        const MeshRenderer* const renderer = candidate;
+        if (!renderer || !renderer->IsActiveAndEnabled() || !renderer->SharedMesh()) continue;
+        if (!receiverLayers.Contains(renderer->object.Layer())) continue;
+        if (!renderer->WorldBounds().Intersects(box)) continue;
+        if (ignored && renderer->object.IsWithin(*ignored)) continue;
         const Mesh* const mesh = renderer->SharedMesh().get();
         receivers_.push_back({renderer, mesh, mesh->Version(), toLocal * renderer->object.Matrix()});
-    };
-    if (Object* const root = receiverRoot) {
-        found_.clear();
-        root->ForEachInTree(
-            [&](const Object& node) {
-                node.ForEach<MeshRenderer>([&](MeshRenderer& renderer) { found_.push_back(&renderer); });
-            },
-            Inactive::Skip);
-        for (const MeshRenderer* renderer : found_) offer(renderer);
-    } else {
-        for (const Ref<Component>& component : detail::ComponentsOfType<MeshRenderer>()) {
-            offer(static_cast<const MeshRenderer*>(component.Get()));
-        }
     }
 }
 
@@ -126,7 +141,7 @@ bool DecalProjector::Moved() const {
         if (now.renderer != then.renderer || now.mesh != then.mesh || now.meshVersion != then.meshVersion) return true;
         for (int column = 0; column < 4; ++column) {
             const Vec4 change = glm::abs(now.toProjector[column] - then.toProjector[column]);
-            if (glm::any(glm::greaterThan(change, Vec4(kStill)))) return true;
+            if (glm::any(glm::greaterThan(change, Vec4(moveTolerance)))) return true;
         }
     }
     return false;
@@ -149,12 +164,20 @@ void DecalProjector::Cut() {
         const Mat3 normalMatrix = glm::transpose(glm::inverse(Mat3(m)));
         // A mirrored receiver winds the other way round.
         const bool mirrored = glm::determinant(Mat3(m)) < 0;
+        // Most triangles lie far from the box: they are turned down in the receiver's own space, untransformed.
+        const Bounds near = Bounds::Around(pivot, size).Transformed(glm::inverse(m));
         for (std::size_t slot = 0; slot < source.subMeshes.size(); ++slot) {
             const Material* const drawn = receiver.renderer->MaterialFor(slot);
             if (drawn && drawn->IsTransparent()) continue;
             const std::vector<std::uint32_t>& triangles = source.subMeshes[slot];
             for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
                 if (mesh.subMeshes[0].size() / 3 >= maxTriangles) break;
+                const Vec3& a = source.positions[triangles[t]];
+                const Vec3& b = source.positions[triangles[t + 1]];
+                const Vec3& c = source.positions[triangles[t + 2]];
+                if (glm::any(glm::lessThan(glm::max(a, glm::max(b, c)), near.min)) ||
+                    glm::any(glm::greaterThan(glm::min(a, glm::min(b, c)), near.max)))
+                    continue;
                 Vec3 p[3], n[3];
                 for (int k = 0; k < 3; ++k) {
                     const std::uint32_t v = triangles[t + (mirrored && k > 0 ? 3 - k : k)];

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/bounds.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/scene/layers.h"
@@ -36,6 +37,9 @@ public:
     Ref<Object> receiverRoot;
     /// Renderers below this object never receive it, such as the car that casts a glow onto the road.
     Ref<Object> ignoredRoot;
+    /// m (and share of a turn) that a receiver may move relative to the projector before the surface is cut again. More
+    /// saves work where what it lies on is flat, such as a road under a car.
+    float moveTolerance = 1e-4f;
     /// Bounds the work of one rebuild.
     std::size_t maxTriangles = 6000;
 
@@ -60,6 +64,8 @@ private:
         Mat4 toProjector;
     };
 
+    /// The renderers in and around the box: the ones that each frame looks at.
+    void FindCandidates(const Bounds& box);
     void Gather();
     /// Whether what is under the box changed since the last cut.
     bool Moved() const;
@@ -69,7 +75,9 @@ private:
 
     std::vector<Receiver> receivers_;
     std::vector<Receiver> cut_;  ///< What the last cut was made of.
-    std::vector<MeshRenderer*> found_;
+    std::vector<Ref<MeshRenderer>> candidates_;
+    Vec3 candidatesAt_;
+    int candidateFrames_ = 0;
     std::shared_ptr<Mesh> mesh_;
     Ref<Object> drawing_;
     MaterialRef drawnMaterial_;
