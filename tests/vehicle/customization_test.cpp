@@ -407,7 +407,11 @@ TEST(WheelManager, PutsTheChosenWheelOnEveryModelMirroredOnTheRightAndSizesTheCo
     EXPECT_EQ(Prefs::GetString(kSaveName), saved) << "-1 changes and saves nothing";
     EXPECT_FLOAT_EQ(rig.Physics(rig.car->AllWheelColliders().front()).radius, 0.36f);
 
+    // Enabled again, the car shows its stock wheels again without another copy of them.
+    const std::size_t copies = rig.car->AllWheelColliders().front()->wheelModel->Children().size();
     rig.Wheels().Restore();
+    rig.Wheels().Restore();
+    EXPECT_EQ(rig.car->AllWheelColliders().front()->wheelModel->Children().size(), copies);
     EXPECT_EQ(rig.Wheels().wheelIndex, -1) << "the stock wheels are no entry of the list";
     for (const Ref<QVX_WheelCollider>& wheel : rig.car->AllWheelColliders())
         EXPECT_FLOAT_EQ(rig.Physics(wheel).radius, 0.34f);

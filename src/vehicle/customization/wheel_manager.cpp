@@ -83,13 +83,15 @@ void QVX_VehicleUpgrade_WheelManager::ChangeWheels(const Template& wheel, bool a
     if (!wheel) return;
     float radius = 0;
     wheel.Inspect([&](Object& root) { radius = QVX_GetBounds::MaxBoundsExtent(root); });
-    Fit([&](Object& model) -> Object& { return wheel.Instantiate(model); }, radius, applyRadius);
+    Fit(
+        wheel.Name(), [&](Object& model) -> Object& { return wheel.Instantiate(model); }, radius, applyRadius);
 }
 
 void QVX_VehicleUpgrade_WheelManager::ChangeWheels(Object* wheel, bool applyRadius) {
     if (!wheel || !wheel->IsActiveSelf()) return;
     const float radius = QVX_GetBounds::MaxBoundsExtent(*wheel);
     Fit(
+        wheel->name,
         [wheel](Object& model) -> Object& {
             Object& copy = wheel->Clone(&model);
             copy.SetActive(true);
@@ -98,21 +100,29 @@ void QVX_VehicleUpgrade_WheelManager::ChangeWheels(Object* wheel, bool applyRadi
         radius, applyRadius);
 }
 
-void QVX_VehicleUpgrade_WheelManager::Fit(const std::function<Object&(Object& model)>& copy, float radius,
-                                          bool applyRadius) {
+void QVX_VehicleUpgrade_WheelManager::Fit(const std::string& name, const std::function<Object&(Object& model)>& copy,
+                                          float radius, bool applyRadius) {
     QVX_CarController* const vehicle = CarController();
     if (!vehicle || vehicle->AllWheelColliders().empty()) return;
     for (const Ref<QVX_WheelCollider>& part : vehicle->AllWheelColliders()) {
         Object* const model = part ? part->wheelModel.Get() : nullptr;
         if (!model) continue;
+        // A copy of the same wheel that an earlier change hid is shown again, so that a car that is enabled over and
+        // over doesn't pile up copies of its stock wheel.
+        Object* const earlier = model->FindChild(name);
         const std::vector<Object*> children = model->Children();
         for (Object* const child : children) child->SetActive(false);
-        Object& made = copy(*model);
-        made.SetLocalPose({});
-        made.SetActive(true);
-        // Right-hand wheels show the mirror image.
-        const Vec3 scale = made.LocalScale();
-        if (part->object.LocalPosition().x > 0) made.SetLocalScale({-scale.x, scale.y, scale.z});
+        if (earlier) {
+            earlier->SetActive(true);
+        } else {
+            Object& made = copy(*model);
+            made.name = name;
+            made.SetLocalPose({});
+            made.SetActive(true);
+            // Right-hand wheels show the mirror image.
+            const Vec3 scale = made.LocalScale();
+            if (part->object.LocalPosition().x > 0) made.SetLocalScale({-scale.x, scale.y, scale.z});
+        }
         WheelCollider* const collider = part->WheelCollider();
         if (applyRadius && collider && radius > 0) collider->radius = radius;
     }

@@ -6,8 +6,8 @@
 namespace slipline {
 
 /// The customizer's manager of the wheels: it puts a copy of an entry of the changeable-wheels list on every wheel,
-/// mirrored on the right, and sizes the wheel colliders to it. Earlier copies are hidden, never destroyed, and a hidden
-/// clone of the stock wheel brings the stock look back.
+/// mirrored on the right, and sizes the wheel colliders to it. Earlier copies are hidden, never destroyed, and shown
+/// again when their wheel is chosen again; a hidden clone of the stock wheel brings the stock look back.
 class QVX_VehicleUpgrade_WheelManager : public QVX_UpgradeComponent {
 public:
     /// Into the changeable wheels; -1 the stock ones.
@@ -32,7 +32,8 @@ public:
 private:
     /// The list's entry, or null with an error line.
     const Template* Entry(int index, bool report);
-    void Fit(const std::function<Object&(Object& model)>& copy, float radius, bool applyRadius);
+    void Fit(const std::string& name, const std::function<Object&(Object& model)>& copy, float radius,
+             bool applyRadius);
 };
 
 }  // namespace slipline
