@@ -421,8 +421,11 @@ TEST(WheelManager, ReportsAnIndexThatTheListDoesNotHave) {
     TestApp app;
     TestWorld world;
     CustomizedCar rig(app);
+    rig.Wheels().UpdateWheel(1);
     rig.Wheels().UpdateWheel(2);
     EXPECT_TRUE(app.Logged("QVX_ChangableWheels doesn't have that wheelIndex numbered 2"));
+    EXPECT_EQ(rig.Wheels().wheelIndex, 1) << "the wheels on the car are still the chosen ones";
+    rig.Wheels().Restore();
     EXPECT_FLOAT_EQ(rig.Physics(rig.car->AllWheelColliders().front()).radius, 0.34f);
 }
 

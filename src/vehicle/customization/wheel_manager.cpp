@@ -50,18 +50,23 @@ void QVX_VehicleUpgrade_WheelManager::Initialize() {
 }
 
 void QVX_VehicleUpgrade_WheelManager::UpdateWheel(int index) {
-    wheelIndex = index;
-    if (index == -1) return;
-    const Template* const entry = Entry(index, true);
-    if (!entry) return;
-    ChangeWheels(*entry, true);
+    if (!Choose(index)) return;
     RefreshAndSave();
 }
 
-void QVX_VehicleUpgrade_WheelManager::UpdateWheelWithoutSave(int index) {
+void QVX_VehicleUpgrade_WheelManager::UpdateWheelWithoutSave(int index) { Choose(index); }
+
+bool QVX_VehicleUpgrade_WheelManager::Choose(int index) {
+    if (index == -1) {
+        wheelIndex = -1;
+        return false;
+    }
+    // An index that the list doesn't have changes nothing, the choice included.
+    const Template* const entry = Entry(index, true);
+    if (!entry) return false;
     wheelIndex = index;
-    if (index == -1) return;
-    if (const Template* const entry = Entry(index, true)) ChangeWheels(*entry, true);
+    ChangeWheels(*entry, true);
+    return true;
 }
 
 void QVX_VehicleUpgrade_WheelManager::Restore() {

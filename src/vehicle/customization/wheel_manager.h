@@ -30,6 +30,8 @@ public:
     void ChangeWheels(Object* wheel, bool applyRadius);
 
 private:
+    /// Puts the entry on and takes its index; -1 only takes the index. False when nothing was put on.
+    bool Choose(int index);
     /// The list's entry, or null with an error line.
     const Template* Entry(int index, bool report);
     void Fit(const std::string& name, const std::function<Object&(Object& model)>& copy, float radius,
