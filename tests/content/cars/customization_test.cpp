@@ -168,6 +168,27 @@ TEST_P(EveryCar, NoSetupWithinItsLimitsPutsTheBodyOnTheRoadOrStopsTheCar) {
     }
 }
 
+/// m from 100 km/h to a stop under full brakes, on the grip preset.
+float StoppingDistance(std::size_t car, int brakeLevel) {
+    TestDrive drive(car, 50, kGrip);
+    drive.car->Customizer()->UpgradeManager()->UpgradeBrakeWithoutSave(brakeLevel);
+    drive.app.Run(0.2f);
+    EXPECT_TRUE(drive.ReachSpeed(100, 20));
+    drive.Release(Key::Throttle);
+    drive.Hold(Key::Brake);
+    const Vec3 start = drive.Position();
+    drive.Run(15, [&] { return drive.Speed() < 1; });
+    return Distance(drive.Position(), start);
+}
+
+TEST_P(EveryCar, TheTopBrakesStopItShorterThanTheStockOnes) {
+    // The stock brakes ask less of the tyres than they give, so that stronger brakes have grip to use.
+    const float stock = StoppingDistance(GetParam(), 0), upgraded = StoppingDistance(GetParam(), 5);
+    RecordProperty("stock_m", std::to_string(stock));
+    RecordProperty("upgraded_m", std::to_string(upgraded));
+    EXPECT_LT(upgraded, 0.93f * stock) << stock << " m stock, " << upgraded << " m upgraded";
+}
+
 INSTANTIATE_TEST_SUITE_P(Cars, EveryCar, testing::Range<std::size_t>(0, 6));
 
 TEST(Upgrades, TheTopLevelsTakeTheFirstCarToAHundredSooner) {
