@@ -1,8 +1,8 @@
 #include "content/settings/vehicle_settings.h"
 
 #include "content/cars/car_template.h"
-#include "content/cars/custom_wheels.h"
 #include "content/cars/custom_looks.h"
+#include "content/cars/custom_wheels.h"
 #include "content/cars/player_cars.h"
 #include "content/effects/effects.h"
 #include "content/sounds/vehicle_sounds.h"
