@@ -156,7 +156,9 @@ void DecalProjector::Cut() {
     mesh.normals.clear();
     mesh.uvs.clear();
     mesh.colors.clear();
-    mesh.subMeshes.assign(1, {});
+    // Cleared, not replaced, so that the memory of the last cut serves the next.
+    mesh.subMeshes.resize(1);
+    mesh.subMeshes[0].clear();
     const Vec3 low = pivot - size / 2.f, high = pivot + size / 2.f;
     for (const Receiver& receiver : receivers_) {
         const Mesh& source = *receiver.renderer->SharedMesh();
