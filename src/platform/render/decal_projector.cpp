@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/triangle_grid.h"
 #include "platform/scene/find.h"
 
 namespace slipline {
@@ -172,14 +173,14 @@ void DecalProjector::Cut() {
             const Material* const drawn = receiver.renderer->MaterialFor(slot);
             if (drawn && drawn->IsTransparent()) continue;
             const std::vector<std::uint32_t>& triangles = source.subMeshes[slot];
-            for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
-                if (mesh.subMeshes[0].size() / 3 >= maxTriangles) break;
+            const auto consider = [&](std::size_t t) {
+                if (mesh.subMeshes[0].size() / 3 >= maxTriangles) return;
                 const Vec3& a = source.positions[triangles[t]];
                 const Vec3& b = source.positions[triangles[t + 1]];
                 const Vec3& c = source.positions[triangles[t + 2]];
                 if (glm::any(glm::lessThan(glm::max(a, glm::max(b, c)), near.min)) ||
                     glm::any(glm::greaterThan(glm::min(a, glm::min(b, c)), near.max)))
-                    continue;
+                    return;
                 Vec3 p[3], n[3];
                 for (int k = 0; k < 3; ++k) {
                     const std::uint32_t v = triangles[t + (mirrored && k > 0 ? 3 - k : k)];
@@ -187,8 +188,14 @@ void DecalProjector::Cut() {
                     n[k] = v < source.normals.size() ? Normalized(normalMatrix * source.normals[v]) : kZero;
                 }
                 const Vec3 lo = glm::min(p[0], glm::min(p[1], p[2])), hi = glm::max(p[0], glm::max(p[1], p[2]));
-                if (glm::any(glm::lessThan(hi, low)) || glm::any(glm::greaterThan(lo, high))) continue;
+                if (glm::any(glm::lessThan(hi, low)) || glm::any(glm::greaterThan(lo, high))) return;
                 CutTriangle(p, n);
+            };
+            // A large mesh is looked up by where its triangles lie; a small one is looked through whole.
+            if (const TriangleGrid* const grid = TriangleGrid::Of(receiver.renderer->SharedMesh(), slot)) {
+                grid->ForEachNear(near, consider);
+            } else {
+                for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) consider(t);
             }
         }
     }

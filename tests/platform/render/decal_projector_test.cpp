@@ -70,6 +70,49 @@ TEST(DecalProjector, CutsTheFacesThatLookBackToItsBoxAndSpansTheTextureAcrossIt)
     }
 }
 
+/// m² of a mesh's triangles.
+float Area(const Mesh& mesh) {
+    float area = 0;
+    const std::vector<std::uint32_t>& triangles = mesh.subMeshes[0];
+    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        const Vec3 a = mesh.positions[triangles[t]], b = mesh.positions[triangles[t + 1]],
+                   c = mesh.positions[triangles[t + 2]];
+        area += Length(glm::cross(b - a, c - a)) / 2;
+    }
+    return area;
+}
+
+TEST(DecalProjector, CoversItsBoxAlikeOnASmallMeshAndOnALargeOne) {
+    TestApp app;
+    // The same floor as one quad and as a 64 by 64 grid of them, which is looked up by where its triangles lie.
+    for (const int cells : {1, 64}) {
+        auto mesh = std::make_shared<Mesh>();
+        const float step = 8.f / static_cast<float>(cells);
+        for (int z = 0; z <= cells; ++z) {
+            for (int x = 0; x <= cells; ++x) {
+                mesh->positions.push_back({-4 + x * step, 0, -4 + z * step});
+                mesh->normals.push_back(kUp);
+            }
+        }
+        const auto at = [&](int x, int z) { return static_cast<std::uint32_t>(z * (cells + 1) + x); };
+        for (int z = 0; z < cells; ++z) {
+            for (int x = 0; x < cells; ++x) {
+                mesh->SubMesh(0).insert(mesh->SubMesh(0).end(), {at(x, z), at(x, z + 1), at(x + 1, z + 1), at(x, z),
+                                                                 at(x + 1, z + 1), at(x + 1, z)});
+            }
+        }
+        mesh->Changed();
+        Object& floor = Object::Create("Floor");
+        floor.Add<MeshRenderer>(mesh, std::make_shared<Material>(Material::Shader::Lit));
+        DecalProjector& projector = LookingDown();
+        projector.object.SetPosition({0.3f, 0.1f, -1.2f});
+        app.RunFrames();
+        EXPECT_NEAR(Area(*projector.Surface()), 1, 1e-3f) << cells;
+        floor.DestroyNow();
+        projector.object.DestroyNow();
+    }
+}
+
 TEST(DecalProjector, FollowsWhatMovesUnderItAndKeepsItsCutWhileBothMoveTogether) {
     TestApp app;
     Object& car = Object::Create("Car");
