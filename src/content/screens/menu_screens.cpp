@@ -21,7 +21,7 @@ constexpr char32_t kCoins = 0xe263;  ///< A coin stack: "monetization_on".
 constexpr float kEdge = 56;          ///< Canvas units between the screen's edge and what sits at it.
 constexpr float kChipHeight = kTheme.touch;
 constexpr float kMenuWidth = 540;
-constexpr float kGarageButton = 230;
+constexpr float kGarageButton = 240;
 constexpr Vec2 kCarPanel{1320, 360};
 constexpr Vec2 kMapCard{720, 520};
 constexpr float kMapArt = 300;
@@ -224,6 +224,7 @@ Object& BuildCarSelect(Object& root, KZ_MainMenuManager& manager, Object& garage
     manager.selectedButton = place(chosen);
     Button& customize = AddButton(actions, "Garage", "Garage", Icon::kGarage);
     customize.object.Get<RectTransform>()->Place({1, 0.5f}, {0, 0}, {kGarageButton, kTheme.touch});
+    if (Object* const words = customize.object.FindChild("Label")) words->Get<Text>()->fontSize = kTheme.smallSize + 4;
     customize.onClick.Subscribe(customize.Life(), [&manager, &page, &garage] { OpenGarage(manager, garage, page); });
     manager.modCarPanel = customize.object;
 
