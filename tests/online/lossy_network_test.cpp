@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <thread>
 
@@ -11,7 +12,10 @@
 #include "platform/audio/audio_source.h"
 #include "platform/input/devices.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/render/offscreen.h"
+#include "platform/render/renderer.h"
 #include "support/lossy_relay.h"
 #include "content/settings/vehicle_settings.h"
 #include "vehicle/audio/audio.h"
@@ -64,6 +68,45 @@ float HeadlightIntensity(QVX_CarController& car) {
     }
     return brightest;
 }
+
+/// Pictures of the owner's car and of its copy, each on its own client, from the same place at the same moment, into
+/// the folder that SLIPLINE_TRIAL_SHOTS names, if it names one.
+class Pictures {
+public:
+    explicit Pictures(std::string name) : name_(std::move(name)) {
+        if (const char* const folder = std::getenv("SLIPLINE_TRIAL_SHOTS"); folder && *folder) folder_ = folder;
+    }
+
+    bool Wanted() const { return !folder_.empty(); }
+
+    void Take(TestApp& owner, QVX_CarController& car, TestApp& watcher) {
+        if (!Wanted()) return;
+        if (!screen_) screen_ = std::make_unique<OffscreenContext>(IVec2{960, 540});
+        owner.MakeCurrent();
+        // Beside and above the owner's car, a little ahead, looking at it.
+        const Vec3 target = car.object.Position();
+        const Vec3 eye = target + car.object.Rotation() * Vec3(9, 4, 6);
+        const Pose view{eye, LookRotation(target - eye)};
+        ++count_;
+        for (auto [app, who] : {std::pair{&owner, "owner"}, std::pair{&watcher, "watcher"}}) {
+            app->MakeCurrent();
+            Camera* const camera = Camera::Main();
+            if (!camera || !*screen_) return;
+            camera->object.SetPose(view);
+            const std::string file = fmt::format("{}/{}-{}-{}.png", folder_, name_, count_, who);
+            app->Redraw([&] {
+                screen_->MakeCurrent();
+                Shared<Renderer>().Draw(screen_->Size());
+            });
+            WritePng(file, screen_->ReadPixels());
+        }
+    }
+
+private:
+    std::string name_, folder_;
+    std::unique_ptr<OffscreenContext> screen_;
+    int count_ = 0;
+};
 
 /// What the owner's car was doing at one frame.
 struct Moment {
@@ -265,6 +308,7 @@ void LossyNetworkTrial::Drift(Lossy lossy) {
         return drifted > 2 * kSideSeconds;
     });
     ASSERT_TRUE(finished) << "the owner never drifted for " << 2 * kSideSeconds << " s";
+
     ASSERT_GT(measured, 0);
 
     const float meanSpeed = sumSpeed / static_cast<float>(measured);
@@ -301,6 +345,16 @@ void LossyNetworkTrial::Drift(Lossy lossy) {
     EXPECT_EQ(pitchOff, 0) << "the copy's engine sounded other than its owner's";
     EXPECT_TRUE(copy.Engine()->engineRunning);
     EXPECT_GT(HeadlightIntensity(car), 0) << "the owner's lamps are not lit";
+
+    // Still drifting, as each player sees it.
+    Pictures pictures(lossy == Lossy::BothLinks ? "both-relayed" : "watcher-relayed");
+    for (int picture = 0; picture < 3 && pictures.Wanted(); ++picture) {
+        Live(owner, watcher, 0.7f, [&](float dt) {
+            drive(dt);
+            return false;
+        });
+        pictures.Take(owner, car, watcher);
+    }
 }
 
 TEST_F(LossyNetworkTrial, ARemoteCarFollowsItsOwnerThroughADriftLampsAndEngineIncluded) { Drift(Lossy::WatchersLink); }
