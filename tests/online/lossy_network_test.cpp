@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <optional>
 #include <thread>
 
+#include "content/settings/vehicle_settings.h"
 #include "online/online_fixture.h"
 #include "platform/audio/audio_source.h"
 #include "platform/input/devices.h"
@@ -17,7 +19,6 @@
 #include "platform/render/offscreen.h"
 #include "platform/render/renderer.h"
 #include "support/lossy_relay.h"
-#include "content/settings/vehicle_settings.h"
 #include "vehicle/audio/audio.h"
 #include "vehicle/drivetrain/engine.h"
 #include "vehicle/effects/lights.h"
@@ -27,14 +28,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr float kFrame = 0.02f;           ///< s: the pace the clients are run at.
-constexpr float kDriftSpeed = 60;         ///< km/h.
-constexpr float kSideSeconds = 6;         ///< Of drifting to one side before swinging over to the other.
-constexpr float kFollowsWithin = 4;       ///< m between the copy and its owner at the same moment.
-constexpr float kUnexplainedStep = 0.25f; ///< m that the copy may move in a frame beyond what the owner's speed explains.
-constexpr float kUnexplainedTurn = 3;     ///< Degrees, likewise for its turning.
-constexpr float kLongestGap = 0.25f;      ///< s between fresh updates of the copy.
-constexpr float kRecent = 0.5f;           ///< s of the owner's past that the copy's replayed state may come from.
+constexpr float kFrame = 0.02f;      ///< s: the pace the clients are run at.
+constexpr float kDriftSpeed = 60;    ///< km/h.
+constexpr float kSideSeconds = 6;    ///< Of drifting to one side before swinging over to the other.
+constexpr float kFollowsWithin = 4;  ///< m between the copy and its owner at the same moment.
+constexpr float kUnexplainedStep =
+    0.25f;                             ///< m that the copy may move in a frame beyond what the owner's speed explains.
+constexpr float kUnexplainedTurn = 3;  ///< Degrees, likewise for its turning.
+constexpr float kLongestGap = 0.25f;   ///< s between fresh updates of the copy.
+constexpr float kRecent = 0.5f;        ///< s of the owner's past that the copy's replayed state may come from.
 
 /// The engine as it is heard: the loudness of its layers and the pitch of the loudest.
 struct EngineNote {
@@ -108,6 +110,75 @@ private:
     int count_ = 0;
 };
 
+/// A driver at the owner's keys: up to speed, then the handbrake into a slide to the right that is held between 20°
+/// and 35° by steering against it, with the throttle keeping about 60 km/h, and after a while swung over to the left.
+class DriftDriver {
+public:
+    DriftDriver(TestApp& app, QVX_CarController& car) : app_(app), car_(car), body_(*car.Rigid()) {}
+
+    float drifted = 0;  ///< s since the slide began.
+
+    bool Drifting() const { return phase_ == Phase::Drifting; }
+    float SpeedKmh() const { return Length(body_.Velocity()) * kMpsToKmh; }
+    /// Degrees between the nose and the way the car moves, positive moving right of the nose.
+    float Slip() const {
+        const Vec3 flat = ProjectOnPlane(body_.Velocity(), kUp);
+        return Length(flat) < 0.5f ? 0 : SignedAngle(ProjectOnPlane(car_.object.Forward(), kUp), flat, kUp);
+    }
+
+    void Drive(float dt) {
+        phaseTime_ += dt;
+        switch (phase_) {
+            case Phase::Speeding:
+                Key("W", true);
+                if (SpeedKmh() >= kDriftSpeed) Enter(Phase::Kicking);
+                break;
+            case Phase::Kicking:
+                Key("D", true);
+                Key("Space", true);
+                if (phaseTime_ >= kHandbrakeSeconds) {
+                    Key("Space", false);
+                    Enter(Phase::Drifting);
+                }
+                break;
+            case Phase::Drifting: {
+                drifted += dt;
+                if (phaseTime_ > kSideSeconds) side_ = -side_, phaseTime_ = 0;
+                // In a slide to the right the car moves left of its nose: slip is negative.
+                const float slide = -static_cast<float>(side_) * Slip();
+                if (slide > kWidestSlide) countering_ = true;
+                if (slide < kNarrowestSlide) countering_ = false;
+                Key(side_ > 0 ? "D" : "A", !countering_);
+                Key(side_ > 0 ? "A" : "D", countering_);
+                Key("W", SpeedKmh() < kDriftSpeed + 5);
+                break;
+            }
+        }
+    }
+
+private:
+    enum class Phase { Speeding, Kicking, Drifting };
+    static constexpr float kHandbrakeSeconds = 0.5f;
+    static constexpr float kNarrowestSlide = 20, kWidestSlide = 35;  ///< Degrees.
+
+    void Enter(Phase phase) {
+        phase_ = phase;
+        phaseTime_ = 0;
+    }
+    void Key(const char* name, bool down) {
+        app_.MakeCurrent();
+        Devices().SetKey(name, down);
+    }
+
+    TestApp& app_;
+    QVX_CarController& car_;
+    const Rigidbody& body_;
+    Phase phase_ = Phase::Speeding;
+    float phaseTime_ = 0;
+    int side_ = 1;
+    bool countering_ = false;
+};
+
 /// What the owner's car was doing at one frame.
 struct Moment {
     float time = 0;
@@ -126,6 +197,78 @@ bool WithinRecent(const std::deque<Moment>& recent, Field field, float value, fl
     }
     return value >= low - slack && value <= high + slack;
 }
+
+/// The owner's car and its copy as they stand at one frame, each on its own client.
+struct Sighting {
+    Vec3 ownerAt, copyAt;
+    Quat ownerTurned, copyTurned;
+    float speed = 0;     ///< m/s, of the owner's car.
+    float spin = 0;      ///< Degrees a second, of the owner's car.
+    bool fresh = false;  ///< The copy read an update this frame.
+};
+
+/// What the trial finds of the copy against its owner, frame by frame, from the first update read in the drift.
+class Figures {
+public:
+    float worstDistance = 0, sumDistance = 0;
+    float largestStep = 0, worstUnexplainedStep = 0, worstUnexplainedTurn = 0;
+    float worstHeading = 0, longestGap = 0;
+    float fastest = 0, sumSpeed = 0, worstSlip = 0;
+    int measured = 0, freshFrames = 0, jumps = 0;
+    /// Frames at which the copy showed what its owner had not shown within the recent past.
+    int rpmOff = 0, gearOff = 0, lampsOff = 0, quiet = 0, pitchOff = 0;
+
+    void Frame(const Sighting& now, float time, float dt, float slip) {
+        if (now.fresh) {
+            if (freshFrames > 0) longestGap = std::max(longestGap, time - lastFresh_);
+            lastFresh_ = time;
+            ++freshFrames;
+        }
+        if (freshFrames > 0 && before_) Compare(*before_, now, dt, slip);
+        before_ = now;
+    }
+
+    /// The replayed state: rpm, gear, lamps and the engine's note.
+    void Replayed(const std::deque<Moment>& recent, QVX_CarController& copy, QVX_CarController& car,
+                  const EngineNote& heard) {
+        if (freshFrames == 0) return;
+        if (!WithinRecent(recent, &Moment::rpm, copy.engineRPM, 1)) ++rpmOff;
+        if (!WithinRecent(recent, &Moment::gear, static_cast<float>(copy.currentGear), 0)) ++gearOff;
+        if (!copy.Lights()->lowBeamHeadlights || HeadlightIntensity(copy) < 0.5f * HeadlightIntensity(car)) ++lampsOff;
+        if (heard.volume < kQuiet) ++quiet;
+        if (!WithinRecent(recent, &Moment::pitch, heard.pitch, kPitchSlack)) ++pitchOff;
+    }
+
+    float MeanSpeed() const { return measured ? sumSpeed / static_cast<float>(measured) : 0; }
+    float MeanDistance() const { return measured ? sumDistance / static_cast<float>(measured) : 0; }
+
+private:
+    static constexpr float kQuiet = 0.05f;       ///< Engine layers' volume, summed, below which it is silent.
+    static constexpr float kPitchSlack = 0.05f;  ///< Of playback speed.
+
+    void Compare(const Sighting& before, const Sighting& now, float dt, float slip) {
+        ++measured;
+        const float distance = Distance(now.ownerAt, now.copyAt);
+        worstDistance = std::max(worstDistance, distance);
+        sumDistance += distance;
+        // A step that the owner's speed doesn't explain is a jump; so is a turn that its spin doesn't.
+        const float step = Distance(now.copyAt, before.copyAt);
+        largestStep = std::max(largestStep, step);
+        const float explained = std::max(now.speed * dt, Distance(now.ownerAt, before.ownerAt));
+        worstUnexplainedStep = std::max(worstUnexplainedStep, step - explained);
+        const float turn = Angle(before.copyTurned, now.copyTurned);
+        const float explainedTurn = std::max(now.spin * dt, Angle(before.ownerTurned, now.ownerTurned));
+        worstUnexplainedTurn = std::max(worstUnexplainedTurn, turn - explainedTurn);
+        if (step - explained > kUnexplainedStep || turn - explainedTurn > kUnexplainedTurn) ++jumps;
+        worstHeading = std::max(worstHeading, Angle(now.ownerTurned, now.copyTurned));
+        fastest = std::max(fastest, now.speed * kMpsToKmh);
+        sumSpeed += now.speed * kMpsToKmh;
+        worstSlip = std::max(worstSlip, std::abs(slip));
+    }
+
+    std::optional<Sighting> before_;
+    float lastFresh_ = 0;
+};
 
 /// Where the relays stand.
 enum class Lossy { WatchersLink, BothLinks };
@@ -164,9 +307,11 @@ void LossyNetworkTrial::Drift(Lossy lossy) {
     LossyRelay ownersRelay(Service().Port(), {.seed = 2});
     ASSERT_NE(relay.Port(), 0);
     ASSERT_NE(ownersRelay.Port(), 0);
+    const float gameTimeout = NetworkSettings{}.timeoutSeconds;  // Not the tests' short one.
 
+    // The owner's car, lamps on, on the drift preset.
     TestApp& owner = lossy == Lossy::BothLinks ? DriverOf(ownersRelay.Address(), "Ada") : Driver("Ada");
-    if (lossy == Lossy::BothLinks) On(owner).settings.timeoutSeconds = NetworkSettings{}.timeoutSeconds;
+    On(owner).settings.timeoutSeconds = gameTimeout;
     ASSERT_TRUE(Connected(owner));
     On(owner).CreateRoom("Docks");
     ASSERT_TRUE(InRoom(owner));
@@ -176,181 +321,100 @@ void LossyNetworkTrial::Drift(Lossy lossy) {
     QVX_SceneManager::Instance().RegisterPlayer(car);
     QVX_SceneManager::Instance().SetBehavior(content::kDrift);
     car.Lights()->lowBeamHeadlights = true;
-    const Rigidbody& body = *car.Rigid();
 
+    // Its copy, behind the relay.
     TestApp& watcher = DriverOf(relay.Address(), "Bo");
-    On(watcher).settings.timeoutSeconds = NetworkSettings{}.timeoutSeconds;  // The game's own, not the tests' short one.
-    On(watcher).Connect();
-    ASSERT_TRUE(RunUntil([&] { return On(watcher).IsConnectedAndReady(); }, 5));
+    On(watcher).settings.timeoutSeconds = gameTimeout;
+    ASSERT_TRUE(Connected(watcher));
     On(watcher).JoinRoom("Docks");
     ASSERT_TRUE(RunUntil([&] { return Car(watcher) != nullptr; }, 5));
     QVX_CarController& copy = *Car(watcher);
     const QVX_AurexSync& sync = Sync(watcher);
 
-    // The owner's driver: up to speed, then the handbrake into a slide to the right that is held between 20° and 35°
-    // by steering against it, with the throttle keeping about 60 km/h, and after a while swung over to the left.
-    enum class Phase { Speeding, Kicking, Drifting };
-    Phase phase = Phase::Speeding;
-    float phaseTime = 0, drifted = 0;
-    int side = 1;
-    bool countering = false;
-    const auto key = [&](const char* name, bool down) {
-        owner.MakeCurrent();
-        Devices().SetKey(name, down);
-    };
-    const auto drive = [&](float dt) {
-        phaseTime += dt;
-        const float speed = Length(body.Velocity()) * kMpsToKmh;
-        const Vec3 flat = ProjectOnPlane(body.Velocity(), kUp);
-        const float slip = Length(flat) < 0.5f ? 0 : SignedAngle(ProjectOnPlane(car.object.Forward(), kUp), flat, kUp);
-        switch (phase) {
-            case Phase::Speeding:
-                key("W", true);
-                if (speed >= kDriftSpeed) phase = Phase::Kicking, phaseTime = 0;
-                break;
-            case Phase::Kicking:
-                key("D", true);
-                key("Space", true);
-                if (phaseTime >= 0.5f) key("Space", false), phase = Phase::Drifting, phaseTime = 0;
-                break;
-            case Phase::Drifting: {
-                drifted += dt;
-                if (phaseTime > kSideSeconds) side = -side, phaseTime = 0;
-                const float slide = -static_cast<float>(side) * slip;
-                if (slide > 35) countering = true;
-                if (slide < 20) countering = false;
-                key(side > 0 ? "D" : "A", !countering);
-                key(side > 0 ? "A" : "D", countering);
-                key("W", speed < kDriftSpeed + 5);
-                break;
-            }
-        }
-    };
-
-    // Measured from the first update the copy reads while the owner drives.
-    float worstDistance = 0, sumDistance = 0, largestStep = 0, worstUnexplained = 0, fastest = 0, sumSpeed = 0;
-    float worstSlip = 0, liveTime = 0, lastFresh = 0, longestGap = 0, worstHeading = 0, worstUnexplainedTurn = 0;
-    int measured = 0, unexplainedSteps = 0, updates = 0, rpmOff = 0, gearOff = 0, lampsOff = 0, quiet = 0,
-        pitchOff = 0;
-    float lastUpdate = sync.updateTime;
+    DriftDriver driver(owner, car);
+    Figures figures;
     std::deque<Moment> recent;
-    Vec3 ownerBefore = car.object.Position(), copyBefore = copy.object.Position();
-    Quat ownerTurnedBefore = car.object.Rotation(), copyTurnedBefore = copy.object.Rotation();
-    float highBeamSince = -1;
-    bool highBeamFollowed = false;
-
-    const bool finished = Live(owner, watcher, 30, [&](float dt) {
-        drive(dt);
-        liveTime += dt;
+    float time = 0, lastUpdate = sync.updateTime, highBeamSince = -1, highBeamFollowedAfter = -1;
+    const bool drifted = Live(owner, watcher, 30, [&](float dt) {
+        driver.Drive(dt);
+        time += dt;
         watcher.MakeCurrent();
-        const Vec3 there = copy.object.Position();
-        const Quat copyTurned = copy.object.Rotation();
+        Sighting now{.copyAt = copy.object.Position(), .copyTurned = copy.object.Rotation()};
         const EngineNote heard = NoteOf(copy);
-        const bool updated = sync.updateTime != lastUpdate;
+        now.fresh = sync.updateTime != lastUpdate;
         lastUpdate = sync.updateTime;
         owner.MakeCurrent();
-        const Vec3 here = car.object.Position();
-        const Quat ownerTurned = car.object.Rotation();
-        const EngineNote played = NoteOf(car);
-        const float speed = Length(body.Velocity());
-        recent.push_back({liveTime, car.engineRPM, car.currentGear, played.pitch});
-        while (recent.size() > 1 && recent.front().time < liveTime - kRecent) recent.pop_front();
+        now.ownerAt = car.object.Position();
+        now.ownerTurned = car.object.Rotation();
+        now.speed = Length(car.Rigid()->Velocity());
+        now.spin = Length(car.Rigid()->AngularVelocity()) * kRadToDeg;
+        recent.push_back({time, car.engineRPM, car.currentGear, NoteOf(car).pitch});
+        while (recent.size() > 1 && recent.front().time < time - kRecent) recent.pop_front();
 
-        // Half-way, the owner flashes the high beams on: the copy's follow.
-        if (drifted > kSideSeconds / 2 && highBeamSince < 0) {
+        // Half-way through the first slide the owner switches the high beams on.
+        if (driver.drifted > kSideSeconds / 2 && highBeamSince < 0) {
             car.Lights()->highBeamHeadlights = true;
-            highBeamSince = liveTime;
+            highBeamSince = time;
         }
-        if (highBeamSince >= 0 && !highBeamFollowed && copy.Lights()->highBeamHeadlights) {
-            highBeamFollowed = true;
-            EXPECT_LT(liveTime - highBeamSince, kRecent);
+        if (highBeamSince >= 0 && highBeamFollowedAfter < 0 && copy.Lights()->highBeamHeadlights) {
+            highBeamFollowedAfter = time - highBeamSince;
         }
 
-        if (phase == Phase::Drifting && updated) {
-            if (updates > 0) longestGap = std::max(longestGap, liveTime - lastFresh);
-            lastFresh = liveTime;
-            ++updates;
+        if (driver.Drifting()) {
+            figures.Frame(now, time, dt, driver.Slip());
+            figures.Replayed(recent, copy, car, heard);
         }
-        if (phase == Phase::Drifting && updates > 0) {
-            ++measured;
-            const float distance = Distance(here, there);
-            worstDistance = std::max(worstDistance, distance);
-            sumDistance += distance;
-            const float step = Distance(there, copyBefore);
-            largestStep = std::max(largestStep, step);
-            const float unexplained = step - std::max(speed, Distance(here, ownerBefore) / dt) * dt;
-            worstUnexplained = std::max(worstUnexplained, unexplained);
-            if (unexplained > kUnexplainedStep) ++unexplainedSteps;
-            worstHeading = std::max(worstHeading, Angle(ownerTurned, copyTurned));
-            const float turn = Angle(copyTurnedBefore, copyTurned);
-            const float ownerTurn = std::max(Angle(ownerTurnedBefore, ownerTurned),
-                                             Length(body.AngularVelocity()) * kRadToDeg * dt);
-            worstUnexplainedTurn = std::max(worstUnexplainedTurn, turn - ownerTurn);
-            if (turn - ownerTurn > kUnexplainedTurn) ++unexplainedSteps;
-            fastest = std::max(fastest, speed * kMpsToKmh);
-            sumSpeed += speed * kMpsToKmh;
-            const Vec3 flat = ProjectOnPlane(body.Velocity(), kUp);
-            worstSlip = std::max(worstSlip, std::abs(SignedAngle(ProjectOnPlane(car.object.Forward(), kUp), flat, kUp)));
-
-            // What it replays came from the owner's recent past; rpm is replayed as it was sent.
-            if (!WithinRecent(recent, &Moment::rpm, copy.engineRPM, 1)) ++rpmOff;
-            if (!WithinRecent(recent, &Moment::gear, static_cast<float>(copy.currentGear), 0)) ++gearOff;
-            if (!copy.Lights()->lowBeamHeadlights || HeadlightIntensity(copy) < 0.5f * HeadlightIntensity(car)) {
-                ++lampsOff;
-            }
-            if (heard.volume < 0.05f) ++quiet;
-            if (!WithinRecent(recent, &Moment::pitch, heard.pitch, 0.05f)) ++pitchOff;
-        }
-        ownerBefore = here;
-        copyBefore = there;
-        ownerTurnedBefore = ownerTurned;
-        copyTurnedBefore = copyTurned;
-        return drifted > 2 * kSideSeconds;
+        return driver.drifted > 2 * kSideSeconds;
     });
-    ASSERT_TRUE(finished) << "the owner never drifted for " << 2 * kSideSeconds << " s";
+    ASSERT_TRUE(drifted) << "the owner never drifted for " << 2 * kSideSeconds << " s";
+    ASSERT_GT(figures.measured, 0);
 
-    ASSERT_GT(measured, 0);
-
-    const float meanSpeed = sumSpeed / static_cast<float>(measured);
+    std::printf("%s: %lld datagrams passed and %lld dropped; %d frames at %.0f a second.\n",
+                lossy == Lossy::BothLinks ? "Both players through relays" : "The watcher through a relay",
+                static_cast<long long>(relay.Forwarded() + ownersRelay.Forwarded()),
+                static_cast<long long>(relay.Dropped() + ownersRelay.Dropped()), frames_,
+                static_cast<double>(static_cast<float>(frames_) / time));
     std::printf(
-        "%s (%lld datagrams passed, %lld dropped), %d frames at %.0f a second: %d frames of the copy had a fresh update, "
-        "%.2f s apart at most, in %.1f s of drifting at %.0f km/h on average (%.0f at most, slip up to %.0f°). It stayed within %.2f m of "
-        "its owner (%.2f m on average); its largest step in a frame was %.2f m, at most %.2f m more than the owner's "
-        "speed explains; its heading was %.1f° off at most, and it turned at most %.1f° more in a frame than its owner.\n",
-        lossy == Lossy::BothLinks ? "Both players through relays" : "The watcher through a relay",
-        static_cast<long long>(relay.Forwarded() + ownersRelay.Forwarded()),
-        static_cast<long long>(relay.Dropped() + ownersRelay.Dropped()), frames_,
-        static_cast<double>(static_cast<float>(frames_) / liveTime), updates, static_cast<double>(longestGap),
-        static_cast<double>(drifted),
-        static_cast<double>(meanSpeed), static_cast<double>(fastest), static_cast<double>(worstSlip),
-        static_cast<double>(worstDistance), static_cast<double>(sumDistance / static_cast<float>(measured)),
-        static_cast<double>(largestStep), static_cast<double>(worstUnexplained), static_cast<double>(worstHeading),
-        static_cast<double>(worstUnexplainedTurn));
-    RecordProperty("worst_distance_cm", RoundToInt(worstDistance * 100));
-    RecordProperty("largest_step_cm", RoundToInt(largestStep * 100));
-    RecordProperty("worst_unexplained_step_cm", RoundToInt(worstUnexplained * 100));
+        "  %.1f s of drifting at %.0f km/h on average, %.0f at most, slip up to %.0f°; %d frames of the copy had "
+        "a fresh update, %.2f s apart at most.\n",
+        static_cast<double>(driver.drifted), static_cast<double>(figures.MeanSpeed()),
+        static_cast<double>(figures.fastest), static_cast<double>(figures.worstSlip), figures.freshFrames,
+        static_cast<double>(figures.longestGap));
+    std::printf(
+        "  The copy stayed within %.2f m of its owner (%.2f m on average) and %.1f° of its heading; its largest "
+        "step in a frame was %.2f m, %.2f m more than the owner's speed explains at most, and it turned "
+        "%.1f° more in a frame than its owner at most.\n",
+        static_cast<double>(figures.worstDistance), static_cast<double>(figures.MeanDistance()),
+        static_cast<double>(figures.worstHeading), static_cast<double>(figures.largestStep),
+        static_cast<double>(figures.worstUnexplainedStep), static_cast<double>(figures.worstUnexplainedTurn));
+    RecordProperty("worst_distance_cm", RoundToInt(figures.worstDistance * 100));
+    RecordProperty("largest_step_cm", RoundToInt(figures.largestStep * 100));
+    RecordProperty("worst_unexplained_step_cm", RoundToInt(figures.worstUnexplainedStep * 100));
 
+    // It was the drive and the network that were asked for.
     EXPECT_GT(relay.Dropped(), 0);
-    EXPECT_NEAR(meanSpeed, kDriftSpeed, 12);
-    EXPECT_GT(worstSlip, 15) << "no drift";
-    EXPECT_LT(worstDistance, kFollowsWithin);
-    EXPECT_EQ(unexplainedSteps, 0) << "the copy jumped";
-    // Lost, late and overtaken updates are bridged, but the stream never dries up.
-    EXPECT_LT(longestGap, kLongestGap);
-    EXPECT_EQ(rpmOff, 0);
-    EXPECT_EQ(gearOff, 0);
-    EXPECT_EQ(lampsOff, 0);
-    EXPECT_TRUE(highBeamFollowed);
-    EXPECT_EQ(quiet, 0) << "the copy's engine fell silent";
-    EXPECT_EQ(pitchOff, 0) << "the copy's engine sounded other than its owner's";
-    EXPECT_TRUE(copy.Engine()->engineRunning);
+    EXPECT_NEAR(figures.MeanSpeed(), kDriftSpeed, 12);
+    EXPECT_GT(figures.worstSlip, 15) << "no drift";
+    // The copy follows, without a jump, on a stream that never dries up.
+    EXPECT_LT(figures.worstDistance, kFollowsWithin);
+    EXPECT_EQ(figures.jumps, 0) << "the copy jumped";
+    EXPECT_LT(figures.longestGap, kLongestGap);
+    // What it replays is what its owner showed a moment before.
+    EXPECT_EQ(figures.rpmOff, 0);
+    EXPECT_EQ(figures.gearOff, 0);
+    EXPECT_EQ(figures.lampsOff, 0);
     EXPECT_GT(HeadlightIntensity(car), 0) << "the owner's lamps are not lit";
+    EXPECT_GE(highBeamFollowedAfter, 0) << "the copy's high beams stayed off";
+    EXPECT_LT(highBeamFollowedAfter, kRecent);
+    EXPECT_EQ(figures.quiet, 0) << "the copy's engine fell silent";
+    EXPECT_EQ(figures.pitchOff, 0) << "the copy's engine sounded other than its owner's";
+    EXPECT_TRUE(copy.Engine()->engineRunning);
 
     // Still drifting, as each player sees it.
     Pictures pictures(lossy == Lossy::BothLinks ? "both-relayed" : "watcher-relayed");
     for (int picture = 0; picture < 3 && pictures.Wanted(); ++picture) {
         Live(owner, watcher, 0.7f, [&](float dt) {
-            drive(dt);
+            driver.Drive(dt);
             return false;
         });
         pictures.Take(owner, car, watcher);

@@ -2,9 +2,8 @@
 // own (room_client), over loopback.
 
 #include <chrono>
-#include <memory>
-
 #include <cstring>
+#include <memory>
 
 #include <signal.h>
 
@@ -193,7 +192,8 @@ TEST_F(RoomsAcrossProcesses, AServerThatIsKilledOrStoppedIsADisconnectOnEveryCli
         const char* heard;
         int exitStatus;
     };
-    for (const Case& ending : {Case{SIGKILL, "disconnected Timeout", -1}, Case{SIGTERM, "disconnected ServerShutdown", 0}}) {
+    for (const Case& ending :
+         {Case{SIGKILL, "disconnected Timeout", -1}, Case{SIGTERM, "disconnected ServerShutdown", 0}}) {
         SCOPED_TRACE(ending.heard);
         if (ending.signal != SIGKILL) StartServer();
         ChildProcess& ada = Player("Ada");

@@ -27,19 +27,19 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "platform/core/log.h"
+#include "platform/host/application.h"
 #include "platform/net/network.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/template.h"
-#include "platform/core/log.h"
-#include "platform/host/application.h"
 
 namespace slipline {
 namespace {
 
 constexpr float kFrameSeconds = 0.02f;
 /// By JoinError; the decoder lets no other value through.
-constexpr std::string_view kJoinErrors[] = {"RoomExists", "NotFound", "Full", "Closed",
-                                            "NoMatch", "BadName", "TooManyRooms", "Busy"};
+constexpr std::string_view kJoinErrors[] = {"RoomExists", "NotFound", "Full",         "Closed",
+                                            "NoMatch",    "BadName",  "TooManyRooms", "Busy"};
 static_assert(std::size(kJoinErrors) == protocol::kJoinErrorCount);
 
 template <class... Args>
@@ -59,9 +59,8 @@ public:
         view.Answer<std::int32_t>(Life(), "Paint", [&view](std::int32_t colour, const MessageInfo& info) {
             Say("paint {} {} from {}", view.ViewId(), colour, info.senderActor);
         });
-        view.Answer<>(Life(), "Honk", [&view](const MessageInfo& info) {
-            Say("honk {} from {}", view.ViewId(), info.senderActor);
-        });
+        view.Answer<>(Life(), "Honk",
+                      [&view](const MessageInfo& info) { Say("honk {} from {}", view.ViewId(), info.senderActor); });
     }
     void OnDestroy() override {
         if (const NetworkView* const view = object.Get<NetworkView>()) Say("gone {}", view->ViewId());
@@ -110,12 +109,13 @@ void Subscribe(Network& net) {
     net.roomListUpdate.Subscribe([](const std::vector<RoomInfo>& rooms) {
         for (const RoomInfo& room : rooms) {
             Say("room {} {}/{} {}", room.name, room.players, room.maxPlayers,
-                room.removed ? "removed" : room.open ? "open" : "closed");
+                room.removed ? "removed"
+                : room.open  ? "open"
+                             : "closed");
         }
     });
-    net.refused.Subscribe([](protocol::Refusal refusal, const std::string&) {
-        Say("refused {}", protocol::RefusalName(refusal));
-    });
+    net.refused.Subscribe(
+        [](protocol::Refusal refusal, const std::string&) { Say("refused {}", protocol::RefusalName(refusal)); });
 }
 
 NetworkView* ViewOf(Network& net, std::istringstream& words) {
