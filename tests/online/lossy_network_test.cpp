@@ -369,10 +369,11 @@ void LossyNetworkTrial::Drift(Lossy lossy) {
     ASSERT_TRUE(drifted) << "the owner never drifted for " << 2 * kSideSeconds << " s";
     ASSERT_GT(figures.measured, 0);
 
-    std::printf("%s: %lld datagrams passed and %lld dropped; %d frames at %.0f a second.\n",
+    const int ping = On(watcher).PingMs();
+    std::printf("%s: %lld datagrams passed and %lld dropped, the watcher's ping %d ms; %d frames at %.0f a second.\n",
                 lossy == Lossy::BothLinks ? "Both players through relays" : "The watcher through a relay",
                 static_cast<long long>(relay.Forwarded() + ownersRelay.Forwarded()),
-                static_cast<long long>(relay.Dropped() + ownersRelay.Dropped()), frames_,
+                static_cast<long long>(relay.Dropped() + ownersRelay.Dropped()), ping, frames_,
                 static_cast<double>(static_cast<float>(frames_) / time));
     std::printf(
         "  %.1f s of drifting at %.0f km/h on average, %.0f at most, slip up to %.0f°; %d frames of the copy had "
@@ -393,6 +394,7 @@ void LossyNetworkTrial::Drift(Lossy lossy) {
 
     // It was the drive and the network that were asked for.
     EXPECT_GT(relay.Dropped(), 0);
+    EXPECT_GE(ping, 2 * LossyRelay::Settings{}.delayMs - LossyRelay::Settings{}.jitterMs);
     EXPECT_NEAR(figures.MeanSpeed(), kDriftSpeed, 12);
     EXPECT_GT(figures.worstSlip, 15) << "no drift";
     // The copy follows, without a jump, on a stream that never dries up.
