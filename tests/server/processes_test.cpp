@@ -8,6 +8,7 @@
 #include <signal.h>
 
 #include "support/child_process.h"
+#include "support/lossy_relay.h"
 #include "support/test_app.h"
 
 namespace slipline {
@@ -31,12 +32,14 @@ protected:
         ASSERT_TRUE(server_->AwaitMention("rooms: listening", 10)) << server_->Transcript();
     }
     ChildProcess& Server() { return *server_; }
+    std::uint16_t Port() const { return port_; }
 
-    /// A player who has connected.
-    ChildProcess& Player(const std::string& nickname) {
+    /// A player who has connected, to the server or to the relay before it.
+    ChildProcess& Player(const std::string& nickname, const LossyRelay* relay = nullptr) {
+        const std::uint16_t port = relay ? relay->Port() : port_;
         players_.push_back(std::make_unique<ChildProcess>(
             ChildProcess::Beside("room_client"),
-            std::vector<std::string>{"--server", "127.0.0.1:" + std::to_string(port_), "--nickname", nickname}));
+            std::vector<std::string>{"--server", "127.0.0.1:" + std::to_string(port), "--nickname", nickname}));
         ChildProcess& player = *players_.back();
         player.Tell("connect");
         Heard(player, "connected");
@@ -186,6 +189,36 @@ TEST_F(RoomsAcrossProcesses, AKilledPlayerIsGoneWithinTenSecondsWithItsObjectsAn
     EXPECT_EQ(Heard(di, "players"), "players 3:Cy* 4:Di");
 }
 
+TEST_F(RoomsAcrossProcesses, OverAPoorLinkAPlayerGetsAllThatIsReliableAndIsGoneInTimeWhenKilled) {
+    LossyRelay relay(Port(), {});
+    ChildProcess& ada = Player("Ada");
+    ada.Tell("create Far 4");
+    Heard(ada, "joined");
+    const std::string red = Spawn(ada, "Red");
+    for (int colour = 1; colour <= 20; ++colour) ada.Tell(fmt::format("paint {} {}", red, colour));
+
+    ChildProcess& bo = Player("Bo", &relay);
+    bo.Tell("join Far");
+    EXPECT_EQ(Heard(bo, "joined"), "joined Far actor 2 master 1");
+    Heard(bo, "object " + red);
+    // Every buffered call, in order, however many datagrams were lost or overtaken.
+    for (int colour = 1; colour <= 20; ++colour) {
+        EXPECT_EQ(Heard(bo, "paint"), fmt::format("paint {} {} from 1", red, colour));
+    }
+    const std::string green = Spawn(bo, "Green");
+    EXPECT_EQ(Heard(ada, "object " + green), "object " + green + " 2 Green");
+
+    bo.Signal(SIGKILL);
+    const auto killed = Clock::now();
+    EXPECT_EQ(Heard(ada, "left", kGoneWithin), "left Bo 2");
+    EXPECT_EQ(Heard(ada, "gone", 1), "gone " + green);
+    const float seconds = std::chrono::duration<float>(Clock::now() - killed).count();
+    EXPECT_LT(seconds, kGoneWithin);
+    std::printf("A killed player behind a poor link was gone for the others after %.1f s\n",
+                static_cast<double>(seconds));
+    EXPECT_GT(relay.Dropped(), 0);
+}
+
 TEST_F(RoomsAcrossProcesses, AServerThatIsKilledOrStoppedIsADisconnectOnEveryClient) {
     struct Case {
         int signal;
@@ -196,8 +229,9 @@ TEST_F(RoomsAcrossProcesses, AServerThatIsKilledOrStoppedIsADisconnectOnEveryCli
          {Case{SIGKILL, "disconnected Timeout", -1}, Case{SIGTERM, "disconnected ServerShutdown", 0}}) {
         SCOPED_TRACE(ending.heard);
         if (ending.signal != SIGKILL) StartServer();
+        LossyRelay poorLink(Port(), {});
         ChildProcess& ada = Player("Ada");
-        ChildProcess& bo = Player("Bo");
+        ChildProcess& bo = Player("Bo", &poorLink);
         ChildProcess& idle = Player("Idle");  // Connected, in no room.
         ada.Tell("create Doomed 4");
         Heard(ada, "joined");

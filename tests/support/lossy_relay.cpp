@@ -80,7 +80,7 @@ void LossyRelay::Run(std::uint16_t serverPort) {
     std::uint64_t order = 0;
 
     const auto hold = [&](int from, const sockaddr_in& to, std::size_t size) {
-        if (unit(random) < settings_.loss) {
+        if (cut_ || unit(random) < settings_.loss) {
             ++dropped_;
             return;
         }

@@ -26,6 +26,8 @@ public:
     ~LossyRelay();
 
     std::uint16_t Port() const { return port_; }
+    /// From now on nothing passes either way, as when a phone loses its signal; each side is silent to the other.
+    void Cut() { cut_ = true; }
     std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
     /// Datagrams passed on, and dropped, in both directions so far.
     std::int64_t Forwarded() const { return forwarded_; }
@@ -38,6 +40,7 @@ private:
     int socket_ = -1;  ///< Faces the clients.
     std::uint16_t port_ = 0;
     std::atomic<bool> stopping_ = false;
+    std::atomic<bool> cut_ = false;
     std::atomic<std::int64_t> forwarded_ = 0;
     std::atomic<std::int64_t> dropped_ = 0;
     std::thread thread_;
