@@ -25,11 +25,18 @@ protected:
 
     /// Another server on a fresh port; later players go to it.
     void StartServer() {
-        port_ = FreeLoopbackPort();
-        server_ = std::make_unique<ChildProcess>(
-            ChildProcess::Beside("slipline-server"),
-            std::vector<std::string>{"--port", std::to_string(port_), "--data-dir", data_.Path()});
-        ASSERT_TRUE(server_->AwaitMention("rooms: listening", 10)) << server_->Transcript();
+        // A port found free may be taken by someone else before the server opens it: then it tries another.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            port_ = FreeLoopbackPort();
+            server_ = std::make_unique<ChildProcess>(
+                ChildProcess::Beside("slipline-server"),
+                std::vector<std::string>{"--port", std::to_string(port_), "--data-dir", data_.Path()});
+            const auto deadline = Clock::now() + std::chrono::seconds(10);
+            while (server_->Running() && Clock::now() < deadline) {
+                if (server_->AwaitMention("rooms: listening", 0.1f)) return;
+            }
+        }
+        FAIL() << "the server does not start:\n" << server_->Transcript();
     }
     ChildProcess& Server() { return *server_; }
     std::uint16_t Port() const { return port_; }
@@ -228,7 +235,9 @@ TEST_F(RoomsAcrossProcesses, AServerThatIsKilledOrStoppedIsADisconnectOnEveryCli
     for (const Case& ending :
          {Case{SIGKILL, "disconnected Timeout", -1}, Case{SIGTERM, "disconnected ServerShutdown", 0}}) {
         SCOPED_TRACE(ending.heard);
-        if (ending.signal != SIGKILL) StartServer();
+        if (ending.signal != SIGKILL) {
+            ASSERT_NO_FATAL_FAILURE(StartServer());
+        }
         LossyRelay poorLink(Port(), {});
         ChildProcess& ada = Player("Ada");
         ChildProcess& bo = Player("Bo", &poorLink);
