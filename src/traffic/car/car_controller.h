@@ -16,6 +16,7 @@ namespace slipline {
 
 class AudioSource;
 class BoxCollider;
+class Camera;
 class LensFlare;
 class Light;
 class MeshRenderer;
@@ -285,6 +286,7 @@ private:
 
     TaskHandle reversing_;     ///< The one Reverse that may run.
     int trafficLightLayer_ = -1;  ///< "GNV_TrafficLight", looked up once.
+    Ref<Camera> mainCamera_;      ///< The scene's main camera, looked up once a frame.
 };
 
 }  // namespace slipline

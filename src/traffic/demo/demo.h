@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "platform/scene/object.h"
 
 namespace slipline {
@@ -41,6 +43,8 @@ protected:
 
 private:
     Routine WaitForVehicles();
+
+    std::size_t shownCount_ = 0;  ///< What `trafficCounter` says.
 };
 
 }  // namespace slipline

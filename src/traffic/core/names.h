@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string_view>
+
+namespace slipline {
+
+/// The layer "GNV_TrafficLight" that the cars' forward rays stop for, made when no layer has that name yet.
+int GNV_TrafficLightLayer();
+
+/// The material property that a traffic part names: "_EmissionColor" is the emissive shader's glow colour, "_Color"
+/// and "_BaseColor" the base colour; any other name is taken as it stands.
+std::string_view GNV_MaterialProperty(std::string_view name);
+
+}  // namespace slipline
