@@ -325,8 +325,10 @@ struct PhysicsWorld::Impl {
 
     // Casts
     std::vector<btCollisionObject*> candidates;
+    /// The active wheels grouped by body, each group in creation order; worked out again after a restructure only.
     std::vector<std::pair<Rigidbody*, WheelCollider*>> wheelGroups;
     std::vector<WheelCollider*> wheelBatch;
+    bool wheelGroupsStale = true;
 };
 
 namespace {
@@ -757,6 +759,8 @@ void PhysicsWorld::Impl::Sync(bool inStep) {
     // Between steps only what was added, removed or marked changed is brought up to date.
     if (!inStep && !self.structureChanged_) return;
     const bool restructure = std::exchange(self.structureChanged_, false);
+    // Every change that can add, remove, enable or move a wheel or a body restructures.
+    if (restructure) wheelGroupsStale = true;
 
     // Shapes and owners.
     for (auto& owned : colliders) {
@@ -847,15 +851,17 @@ void PhysicsWorld::Impl::Damp(float dt) {
 }
 
 void PhysicsWorld::Impl::RunWheels(float dt) {
-    wheelGroups.clear();
-    std::erase_if(wheels, [](const Ref<WheelCollider>& wheel) { return !wheel; });
-    for (const Ref<WheelCollider>& wheel : wheels) {
-        if (!wheel->IsActiveAndEnabled()) continue;
-        Rigidbody* const body = wheel->AttachedRigidbody();
-        if (body && Slot(*body)) wheelGroups.emplace_back(body, wheel.Get());
+    if (std::exchange(wheelGroupsStale, false)) {
+        wheelGroups.clear();
+        std::erase_if(wheels, [](const Ref<WheelCollider>& wheel) { return !wheel; });
+        for (const Ref<WheelCollider>& wheel : wheels) {
+            if (!wheel->IsActiveAndEnabled()) continue;
+            Rigidbody* const body = wheel->AttachedRigidbody();
+            if (body && Slot(*body)) wheelGroups.emplace_back(body, wheel.Get());
+        }
+        // Grouped by body; the sort is stable over the list, which is in creation order.
+        std::ranges::stable_sort(wheelGroups, {}, [](const auto& entry) { return entry.first->Life().Generation(); });
     }
-    // Grouped by body, each group in creation order; the sort is stable over the list, which is in creation order.
-    std::ranges::stable_sort(wheelGroups, {}, [](const auto& entry) { return entry.first->Life().Generation(); });
     for (std::size_t begin = 0; begin < wheelGroups.size();) {
         std::size_t end = begin;
         wheelBatch.clear();
@@ -988,6 +994,7 @@ void PhysicsWorld::Impl::CollectContacts() {
     points.clear();
     for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
         const btPersistentManifold* const manifold = dispatcher.getManifoldByIndexInternal(m);
+        const std::size_t manifoldBegin = points.size();
         for (int p = 0; p < manifold->getNumContacts(); ++p) {
             const btManifoldPoint& contact = manifold->getContactPoint(p);
             const auto slotAt = [&](int index) -> ColliderSlot* {
@@ -1014,6 +1021,19 @@ void PhysicsWorld::Impl::CollectContacts() {
             record.a = a;
             record.b = b;
             points.push_back(record);
+        }
+        // A trigger reports no points, only whether it touches: of each of its pairs, the closest point is enough.
+        const auto isTrigger = [](const PointRecord& record) { return record.a->key.trigger || record.b->key.trigger; };
+        for (std::size_t i = manifoldBegin; i < points.size(); ++i) {
+            if (!isTrigger(points[i])) continue;
+            for (std::size_t j = i + 1; j < points.size();) {
+                if (points[j].a == points[i].a && points[j].b == points[i].b) {
+                    if (points[j].point.separation < points[i].point.separation) points[i] = points[j];
+                    points.erase(points.begin() + static_cast<std::ptrdiff_t>(j));
+                } else {
+                    ++j;
+                }
+            }
         }
     }
     points.insert(points.end(), sweptPoints.begin(), sweptPoints.end());
@@ -1140,6 +1160,17 @@ void PhysicsWorld::Impl::ForEachShape(btCollisionObject* object, const CastFilte
 
 bool PhysicsWorld::Impl::Contains(const ColliderSlot& slot, const btTransform& transform, Vec3 point) const {
     if (!slot.convex) return false;
+    // Boxes and spheres, the shapes that casts meet most, are answered exactly and without an iterative solve.
+    const btCollisionShape& shape = *slot.shape;
+    if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        const Vec3 half = ToVec(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin());
+        const Vec3 local = glm::abs(ToVec(transform.invXform(Bt(point))));
+        return local.x < half.x && local.y < half.y && local.z < half.z;
+    }
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        const float radius = static_cast<const btSphereShape&>(shape).getRadius();
+        return LengthSquared(point - ToVec(transform.getOrigin())) < radius * radius;
+    }
     btGjkEpaSolver2::sResults results;
     return btGjkEpaSolver2::SignedDistance(Bt(point), 0, static_cast<const btConvexShape*>(slot.shape.get()), transform,
                                            results) < 0;
