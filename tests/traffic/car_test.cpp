@@ -94,7 +94,8 @@ TEST(TrafficCar, QueuesAtRedKeepsItsDistanceAndLeavesAtGreen) {
     EXPECT_LT(follower.currentSpeed, 1);
     EXPECT_LT(leader.object.Position().z + leader.bounds.front, 99.5f) << "it stops before the line";
     EXPECT_GT(leader.object.Position().z + leader.bounds.front, 90);
-    const float gap = (leader.object.Position().z + leader.bounds.rear) - (follower.object.Position().z + follower.bounds.front);
+    const float gap =
+        (leader.object.Position().z + leader.bounds.rear) - (follower.object.Position().z + follower.bounds.front);
     EXPECT_GT(gap, 0.5f);
     EXPECT_LT(gap, 10);
     EXPECT_TRUE(leader.stoppedForReason) << "held by the light";
@@ -141,7 +142,8 @@ TEST(TrafficCar, BacksOutOnceAtATime) {
     const Ref<GNV_Lane> lane = Straight(200);
     Registry();
     // Without its engine it can go nowhere, so it keeps trying: a second of backing up, a second of passing.
-    GNV_CarController& car = PlaceCar(BoxCarTemplate({.canTakeover = true, .engineRunning = false}), *lane->waypoints[0]);
+    GNV_CarController& car =
+        PlaceCar(BoxCarTemplate({.canTakeover = true, .engineRunning = false}), *lane->waypoints[0]);
     std::vector<double> starts;
     int previous = car.direction;
     for (int frame = 0; frame < 12 * 50 && starts.size() < 3; ++frame) {
@@ -159,7 +161,8 @@ TEST(TrafficCar, RecycledWhileBackingOutDrivesAgain) {
     Floor();
     const Ref<GNV_Lane> lane = Straight(200);
     Registry();
-    GNV_CarController& car = PlaceCar(BoxCarTemplate({.canTakeover = true, .engineRunning = false}), *lane->waypoints[0]);
+    GNV_CarController& car =
+        PlaceCar(BoxCarTemplate({.canTakeover = true, .engineRunning = false}), *lane->waypoints[0]);
     ASSERT_TRUE(app.RunUntil([&] { return car.ignoreInputs; }, 10));
 
     car.object.SetActive(false);  // back to the pool, as the spawner does

@@ -41,9 +41,9 @@ struct SpawnScene {
     }
 
     int Active(const GNV_TrafficSpawner& spawner) const {
-        return static_cast<int>(std::ranges::count_if(spawner.spawnedTrafficVehicles, [](const Ref<GNV_CarController>& car) {
-            return car && car->object.IsActiveSelf();
-        }));
+        return static_cast<int>(
+            std::ranges::count_if(spawner.spawnedTrafficVehicles,
+                                  [](const Ref<GNV_CarController>& car) { return car && car->object.IsActiveSelf(); }));
     }
 
     static int CarsInTheWorld() { return static_cast<int>(FindAll<GNV_CarController>(Inactive::Include).size()); }

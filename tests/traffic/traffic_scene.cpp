@@ -61,9 +61,10 @@ Template BoxCarTemplate(CarOptions options) {
         }
         if (options.withLights) {
             using Type = GNV_CarController::LightType;
-            const std::array<std::pair<const char*, Type>, 4> lamps{
-                {{"BrakeLamp", Type::Brake}, {"LeftIndicator", Type::Indicator_L},
-                 {"RightIndicator", Type::Indicator_R}, {"Headlight", Type::Headlight}}};
+            const std::array<std::pair<const char*, Type>, 4> lamps{{{"BrakeLamp", Type::Brake},
+                                                                     {"LeftIndicator", Type::Indicator_L},
+                                                                     {"RightIndicator", Type::Indicator_R},
+                                                                     {"Headlight", Type::Headlight}}};
             for (const auto& [name, type] : lamps) {
                 slipline::Light& light = root.AddChild(name).Add<slipline::Light>();
                 light.intensity = 0;
@@ -148,9 +149,8 @@ GNV_SceneManager& Registry() {
 GNV_CarController& PlaceCar(const Template& car, GNV_Waypoint& from, float ahead) {
     const Pose pose{from.object.Position() + from.object.Forward() * ahead + Vec3(0, 0.45f, 0), from.object.Rotation()};
     Ref<GNV_Waypoint> route = from;
-    Object& made = car.Instantiate(pose, nullptr, [route](Object& root) {
-        root.Get<GNV_CarController>()->SetWaypoint(*route);
-    });
+    Object& made =
+        car.Instantiate(pose, nullptr, [route](Object& root) { root.Get<GNV_CarController>()->SetWaypoint(*route); });
     return *made.Get<GNV_CarController>();
 }
 
@@ -158,8 +158,6 @@ void RegisterSettings() {
     Resources::Register("GNV_Settings", [] { return GNV_Settings{}; });
 }
 
-float ForwardSpeed(GNV_CarController& car) {
-    return Dot(car.Rigid()->Velocity(), car.object.Forward()) * kMpsToKmh;
-}
+float ForwardSpeed(GNV_CarController& car) { return Dot(car.Rigid()->Velocity(), car.object.Forward()) * kMpsToKmh; }
 
 }  // namespace slipline::traffic_test

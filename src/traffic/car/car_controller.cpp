@@ -1,16 +1,16 @@
 #include "traffic/car/car_controller.h"
 
-#include "platform/core/random.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/random.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "traffic/core/gnv.h"
+#include "traffic/core/names.h"
 #include "traffic/core/scene_manager.h"
 #include "traffic/lanes/waypoint.h"
-#include "traffic/core/names.h"
 
 namespace slipline {
 namespace {
@@ -77,8 +77,8 @@ void GNV_CarController::OnCreate() {
     projection = box;
 
     if (engineSoundOn) {
-        engineSoundOnSource = GNV::NewAudioSource(object, kZero, engineSoundOn->Name(), minAudioRadius,
-                                                  maxAudioRadius, 0, engineSoundOn, true, true);
+        engineSoundOnSource = GNV::NewAudioSource(object, kZero, engineSoundOn->Name(), minAudioRadius, maxAudioRadius,
+                                                  0, engineSoundOn, true, true);
     }
     if (engineSoundOff) {
         engineSoundOffSource = GNV::NewAudioSource(object, kZero, engineSoundOff->Name(), minAudioRadius,

@@ -6,19 +6,21 @@
 namespace slipline {
 namespace {
 
-constexpr float kRayLengthRate = 5;       // per second: how fast the ray's length follows the speed
-constexpr float kBumperShare = 0.85f;     // of the half-width, where the side rays leave the bumper
-constexpr float kRaySteerShare = 0.9f;    // of the steering angle that the rays turn with the wheels
-constexpr float kMovingSpeed = 2;         // km/h: a car ahead that moves this fast is a reason to wait
-constexpr float kSideRayLength = 10;      // m
-constexpr float kSideRayAngle = 5;        // degrees out from the car's forward axis
+constexpr float kRayLengthRate = 5;     // per second: how fast the ray's length follows the speed
+constexpr float kBumperShare = 0.85f;   // of the half-width, where the side rays leave the bumper
+constexpr float kRaySteerShare = 0.9f;  // of the steering angle that the rays turn with the wheels
+constexpr float kMovingSpeed = 2;       // km/h: a car ahead that moves this fast is a reason to wait
+constexpr float kSideRayLength = 10;    // m
+constexpr float kSideRayAngle = 5;      // degrees out from the car's forward axis
 constexpr int kLastRay = 1;
 
 bool SameHit(const RaycastHit& a, const RaycastHit& b) {
     return a.collider == b.collider && a.point == b.point && a.distance == b.distance;
 }
 
-bool OnIgnoreRaycast(const RaycastHit& hit) { return hit.collider && hit.collider->object.Layer() == kIgnoreRaycastLayer; }
+bool OnIgnoreRaycast(const RaycastHit& hit) {
+    return hit.collider && hit.collider->object.Layer() == kIgnoreRaycastLayer;
+}
 
 }  // namespace
 
@@ -48,8 +50,8 @@ void GNV_CarController::Raycasts() {
 
     const Quat rotation = object.Rotation();
     const Vec3 direction = rotation * (Yaw(steerInput * steerAngle * kRaySteerShare) * kForward);
-    const Vec3 bumper{raycastOrigin.x + kBumperShare * bounds.right * static_cast<float>(raycastOrder),
-                      raycastOrigin.y, raycastOrigin.z + bounds.front};
+    const Vec3 bumper{raycastOrigin.x + kBumperShare * bounds.right * static_cast<float>(raycastOrder), raycastOrigin.y,
+                      raycastOrigin.z + bounds.front};
     const Vec3 origin = object.Position() + rotation * bumper;
     for (const RaycastHit& found : Physics::RaycastAll(origin, direction, raycastDistance, raycastLayermask)) {
         if (std::ranges::none_of(hit, [&](const RaycastHit& known) { return SameHit(known, found); }))
