@@ -7,6 +7,7 @@
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "traffic/core/get_bounds.h"
 #include "traffic/core/gnv.h"
 #include "traffic/core/names.h"
 #include "traffic/core/scene_manager.h"
@@ -190,6 +191,15 @@ void GNV_CarController::Others() {
             object.SetRotation(LookRotation(Flat(object.Forward())));
         }
     }
+}
+
+void GNV_CarController::CalculateBounds() {
+    const Quat rotation = object.Rotation();
+    object.SetRotation(kIdentity);
+    const Bounds drawn = GNV_GetBounds::GetBounds(object);
+    object.SetRotation(rotation);
+    const Vec3 half = drawn.Extents();
+    bounds = {.front = half.z, .rear = -half.z, .left = -half.x, .right = half.x, .up = half.y, .down = -half.y};
 }
 
 void GNV_CarController::PaintBody() {

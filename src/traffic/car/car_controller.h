@@ -231,6 +231,8 @@ public:
 
     void ShiftToGear(int gear);
     void ShiftUp();
+    /// Fits `bounds` to what is drawn of the car, measured with the car unturned.
+    void CalculateBounds();
     /// Three keys: half the torque at idle, all of it at its peak, two thirds at the rev limit.
     void CreateEngineTorqueCurve();
     /// One random colour on every paint slot.
