@@ -1,8 +1,9 @@
+#include "traffic/demo/demo.h"
+
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/text.h"
 #include "traffic/core/get_bounds.h"
-#include "traffic/demo/demo.h"
 #include "traffic/demo/demo_camera.h"
 #include "traffic/spawner/traffic_spawner.h"
 #include "traffic_scene.h"

@@ -9,7 +9,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "traffic/core/get_bounds.h"
 #include "traffic/core/gnv.h"
-#include "traffic/core/names.h"
+#include "traffic/core/lookups.h"
 #include "traffic/core/scene_manager.h"
 #include "traffic/lanes/waypoint.h"
 
@@ -111,7 +111,7 @@ void GNV_CarController::OnDisable() {
 }
 
 void GNV_CarController::OnFrame() {
-    mainCamera_ = Camera::Main();
+    mainCamera_ = GNV_MainCamera();
     Inputs();
     ClampInputs();
     Navigation();

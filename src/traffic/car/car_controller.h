@@ -286,9 +286,10 @@ private:
     /// The nearest hit of a ray that isn't this car's and lies nearer than `limit`, if any.
     const RaycastHit* NearestForeignHit(std::span<const RaycastHit> hits, float limit, bool skipIgnoreRaycast) const;
 
-    TaskHandle reversing_;        ///< The one Reverse that may run.
-    int trafficLightLayer_ = -1;  ///< "GNV_TrafficLight", looked up once.
-    Ref<Camera> mainCamera_;      ///< The scene's main camera, looked up once a frame.
+    TaskHandle reversing_;             ///< The one Reverse that may run.
+    int trafficLightLayer_ = -1;       ///< "GNV_TrafficLight", looked up once.
+    Ref<Camera> mainCamera_;           ///< The scene's main camera, looked up once a frame.
+    std::vector<RaycastHit> rayHits_;  ///< What the ray of this step met; kept to spare an allocation each step.
 };
 
 }  // namespace slipline

@@ -5,7 +5,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "traffic/car/car_controller.h"
-#include "traffic/core/names.h"
+#include "traffic/core/lookups.h"
 
 namespace slipline {
 namespace {
