@@ -268,3 +268,23 @@ TEST(TrafficCar, BrakeLampsShowAsTailLampsAtNight) {
 
 }  // namespace
 }  // namespace slipline::traffic_test
+
+namespace slipline::traffic_test {
+namespace {
+
+TEST(TrafficCar, OnItsSideForThreeSecondsInAllIsSetUpright) {
+    TestApp app;
+    Floor();
+    const Template carTemplate = BoxCarTemplate();
+    const Quat onItsSide = Yaw(30) * Euler(0, 0, 90);
+    GNV_CarController& car = *carTemplate.Instantiate({{0, 1.5f, 0}, onItsSide}).Get<GNV_CarController>();
+    car.checkUpsideDown = true;
+    const Vec3 heading = Normalized(Flat(car.object.Forward()));
+    app.Run(2.9f);
+    EXPECT_LT(car.object.Up().y, 0.1f) << "not yet";
+    ASSERT_TRUE(app.RunUntil([&] { return car.object.Up().y > 0.9f; }, 0.5f));
+    EXPECT_THAT(Normalized(Flat(car.object.Forward())), IsNear(heading, 1e-3f)) << "facing where it faced";
+}
+
+}  // namespace
+}  // namespace slipline::traffic_test
