@@ -325,10 +325,8 @@ struct PhysicsWorld::Impl {
 
     // Casts
     std::vector<btCollisionObject*> candidates;
-    /// The active wheels grouped by body, each group in creation order; worked out again after a restructure only.
     std::vector<std::pair<Rigidbody*, WheelCollider*>> wheelGroups;
     std::vector<WheelCollider*> wheelBatch;
-    bool wheelGroupsStale = true;
 };
 
 namespace {
@@ -759,8 +757,6 @@ void PhysicsWorld::Impl::Sync(bool inStep) {
     // Between steps only what was added, removed or marked changed is brought up to date.
     if (!inStep && !self.structureChanged_) return;
     const bool restructure = std::exchange(self.structureChanged_, false);
-    // Every change that can add, remove, enable or move a wheel or a body restructures.
-    if (restructure) wheelGroupsStale = true;
 
     // Shapes and owners.
     for (auto& owned : colliders) {
@@ -851,17 +847,15 @@ void PhysicsWorld::Impl::Damp(float dt) {
 }
 
 void PhysicsWorld::Impl::RunWheels(float dt) {
-    if (std::exchange(wheelGroupsStale, false)) {
-        wheelGroups.clear();
-        std::erase_if(wheels, [](const Ref<WheelCollider>& wheel) { return !wheel; });
-        for (const Ref<WheelCollider>& wheel : wheels) {
-            if (!wheel->IsActiveAndEnabled()) continue;
-            Rigidbody* const body = wheel->AttachedRigidbody();
-            if (body && Slot(*body)) wheelGroups.emplace_back(body, wheel.Get());
-        }
-        // Grouped by body; the sort is stable over the list, which is in creation order.
-        std::ranges::stable_sort(wheelGroups, {}, [](const auto& entry) { return entry.first->Life().Generation(); });
+    wheelGroups.clear();
+    std::erase_if(wheels, [](const Ref<WheelCollider>& wheel) { return !wheel; });
+    for (const Ref<WheelCollider>& wheel : wheels) {
+        if (!wheel->IsActiveAndEnabled()) continue;
+        Rigidbody* const body = wheel->AttachedRigidbody();
+        if (body && Slot(*body)) wheelGroups.emplace_back(body, wheel.Get());
     }
+    // Grouped by body, each group in creation order; the sort is stable over the list, which is in creation order.
+    std::ranges::stable_sort(wheelGroups, {}, [](const auto& entry) { return entry.first->Life().Generation(); });
     for (std::size_t begin = 0; begin < wheelGroups.size();) {
         std::size_t end = begin;
         wheelBatch.clear();
