@@ -1,3 +1,4 @@
+#include "platform/audio/audio_source.h"
 #include "traffic_scene.h"
 
 namespace slipline::traffic_test {
@@ -284,6 +285,32 @@ TEST(TrafficCar, OnItsSideForThreeSecondsInAllIsSetUpright) {
     EXPECT_LT(car.object.Up().y, 0.1f) << "not yet";
     ASSERT_TRUE(app.RunUntil([&] { return car.object.Up().y > 0.9f; }, 0.5f));
     EXPECT_THAT(Normalized(Flat(car.object.Forward())), IsNear(heading, 1e-3f)) << "facing where it faced";
+}
+
+}  // namespace
+}  // namespace slipline::traffic_test
+
+namespace slipline::traffic_test {
+namespace {
+
+TEST(TrafficCar, HonksAtACarThatStandsInItsWayForNoReason) {
+    TestApp app;
+    Floor();
+    const Ref<GNV_Lane> lane = Straight(200);
+    Registry();
+    PlaceCar(BoxCarTemplate({.engineRunning = false}), *lane->waypoints[2]);  // stands at 40 m for good
+    const AudioClipRef horn = MakeClip("Horn", 0.5, 8000, 1, [](double time, int) { return std::sin(time * 2000); });
+    GNV_CarController& behind = PlaceCar(BoxCarTemplate({.horn = horn}), *lane->waypoints[0]);
+    ASSERT_TRUE(behind.hornSource);
+
+    ASSERT_TRUE(app.RunUntil([&] { return behind.raycastedVehicle; }, 20)) << "it sees the stalled car";
+    const double queued = Time::Now();
+    ASSERT_TRUE(app.RunUntil([&] { return behind.hornSource->IsPlaying(); }, 15));
+    EXPECT_NEAR(Time::Now() - queued, 10, 1) << "s of patience";
+    EXPECT_FALSE(behind.hornSource->loop);
+    EXPECT_TRUE(app.RunUntil([&] { return !behind.hornSource->IsPlaying(); }, 1));
+    app.Run(8);
+    EXPECT_FALSE(behind.hornSource->IsPlaying()) << "not again for another 10 s";
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ Template BoxCarTemplate(CarOptions options) {
         car.disableAfterCrash = options.disableAfterCrash;
         car.engineRunning = options.engineRunning;
         car.useRaycasts = options.useRaycasts;
+        car.horn = options.horn;
         car.raycastOrigin = {0, 0.45f, 0};  // the rays run through the middle of the body, not under it
         car.bounds = {.front = 2.1f, .rear = -2.1f, .left = -0.9f, .right = 0.9f, .up = 0.8f, .down = -0.45f};
         car.CreateEngineTorqueCurve();
