@@ -25,6 +25,7 @@
 #include "platform/ui/pointers.h"
 #include "platform/ui/query.h"
 #include "platform/ui/text.h"
+#include "traffic/car/car_controller.h"
 #include "vehicle/core/car_controller.h"
 #include "vehicle/core/scene_manager.h"
 #include "vehicle/damage/damage.h"
@@ -464,6 +465,13 @@ Json Player::State() {
         }
     }
     state["vehicles"] = vehicles;
+    // Found by type, so that asking never makes a traffic registry in a scene that has none.
+    Json traffic = Json::array();
+    for (const GNV_CarController* car : FindAll<GNV_CarController>()) {
+        const Vec3 position = car->object.Position();
+        traffic.push_back({{"position", {position.x, position.y, position.z}}, {"speed", car->currentSpeed}});
+    }
+    state["traffic"] = traffic;
     return state;
 }
 
