@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "content/cars/car_object.h"
+#include "content/cars/customization.h"
 #include "content/cars/damage_setup.h"
 #include "content/cars/player_cars.h"
 #include "content/effects/effects.h"
@@ -310,6 +311,7 @@ void BuildCar(Object& root, const CarDesign& design, const CarTuning& tuning) {
     AddVehicleDamage(root, model);
     AddCarEffects(root, model);
     AddVehicleAudio(root, design);
+    AddCustomization(root, *root.FindChild("Body"), model, design);
 }
 
 }  // namespace

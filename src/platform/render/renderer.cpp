@@ -326,7 +326,8 @@ Program* Renderer::Device::Surface(const SurfaceKey& key) {
         };
         define(key.shader == Material::Shader::Unlit, "UNLIT");
         define(key.shader == Material::Shader::CarPaint, "CAR_PAINT");
-        define(key.shader == Material::Shader::Emissive, "EMISSIVE");
+        // Transparent surfaces may glow too, such as a pool of neon on the road.
+        define(key.shader == Material::Shader::Emissive || key.shader == Material::Shader::Transparent, "EMISSIVE");
         define(key.shader == Material::Shader::Terrain, "TERRAIN");
         define(key.textured, "TEXTURED");
         define(key.shadows, "SHADOWS");
