@@ -9,6 +9,7 @@
 #include "content/cars/player_cars.h"
 #include "content/effects/effects.h"
 #include "content/sounds/car_sounds.h"
+#include "game/race/drift_stabilizer.h"
 #include "game/race/player_manager.h"
 #include "online/sync/vehicle_sync.h"
 #include "platform/core/log.h"
@@ -260,6 +261,8 @@ void BuildCar(Object& root, const CarDesign& design, const CarTuning& tuning) {
     AddBodyColliders(root, design);
     root.Add<QVX_CarController>();
     root.Add<KZ_PlayerManager>();
+    // Pulls a sliding car back towards a track's waypoint path; off on maps without one.
+    root.Add<KZ_DriftStabilizer>();
     // Online, the car follows its owner on every other client; offline and outside a room it is the player's own.
     QVX_AurexSync::AddTo(root);
 
