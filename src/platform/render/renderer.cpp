@@ -475,6 +475,8 @@ void Renderer::Device::GatherScene() {
         const auto* light = static_cast<const Light*>(component.Get());
         if (!light || !light->IsActiveAndEnabled()) continue;
         const Vec3 color = Linear(light->color) * light->intensity;
+        // A lamp that is off (a car's unlit brake lights) must not take one of a draw's few light slots.
+        if (light->type != Light::Type::Directional && color == kZero) continue;
         if (light->type == Light::Type::Directional) {
             if (sunFound) continue;
             sunFound = true;

@@ -1,0 +1,181 @@
+#include "content/world/circuit_track.h"
+
+#include <fmt/format.h>
+
+#include "content/world/circuit_plan.h"
+#include "platform/physics/collider.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace slipline::content {
+namespace {
+
+using namespace circuit;
+using namespace circuit_palette;
+
+constexpr int kSectionSamples = 24;         ///< Samples of the centre line in one section of the track.
+constexpr float kLinesRepeat = 14;          ///< m of track that one repeat of the asphalt's texture covers.
+constexpr float kKerbTurn = 1 / 90.f;       ///< 1/m: corners tighter than this have kerbs.
+constexpr float kKerbRise = 0.04f;          ///< m above the asphalt.
+constexpr float kPaintRise = 0.012f;        ///< m: the start line's paint, over the asphalt.
+constexpr float kBandFrom = 0.62f;          ///< m up the barrier's face where its painted band begins.
+constexpr float kStripLow = 0.8f, kStripHigh = 0.9f;  ///< m: the light strip along the barrier's face.
+constexpr float kBarrierFace = kHalfWidth + kBarrierGap;
+
+Vec3 Across(const TrackPoint& point, float offset, float height) {
+    return point.position + point.right * offset + kUp * height;
+}
+
+/// A renderer of a mesh under `parent`; static, so that it is merged with its neighbours.
+void Draw(Object& parent, std::string name, Mesh mesh, const MaterialRef& look, bool castsShadow) {
+    if (mesh.positions.empty()) return;
+    Object& holder = parent.AddChild(std::move(name));
+    MeshRenderer& renderer = holder.Add<MeshRenderer>(std::make_shared<Mesh>(std::move(mesh)), look);
+    renderer.isStatic = true;
+    renderer.castShadows = castsShadow;
+}
+
+void Solid(Object& parent, std::string name, const Mesh& mesh, const PhysicsMaterialRef& surface) {
+    if (mesh.positions.empty()) return;
+    auto collision = std::make_shared<CollisionMesh>();
+    collision->vertices = mesh.positions;
+    collision->indices = mesh.subMeshes.front();
+    MeshCollider& collider = parent.AddChild(std::move(name)).Add<MeshCollider>();
+    collider.mesh = std::move(collision);
+    collider.material = surface;
+}
+
+/// One stretch between two samples of the centre line, on one side (-1 left, +1 right) of it.
+struct Side {
+    const TrackPoint& from;
+    const TrackPoint& to;
+    float sign;
+
+    Vec3 From(float offset, float height) const { return Across(from, sign * offset, height); }
+    Vec3 To(float offset, float height) const { return Across(to, sign * offset, height); }
+    /// A flat strip between two offsets at one height, facing up.
+    void Flat(QuadMesh& mesh, float inner, float outer, float height, Color color) const {
+        mesh.Quad(From(inner, height), To(inner, height), To(outer, height), From(outer, height), kUp, color);
+    }
+    /// An upright face at one offset between two heights, facing towards the centre line (`inwards`) or away.
+    void Upright(QuadMesh& mesh, float offset, float low, float high, bool inwards, Color color) const {
+        const Vec3 facing = (inwards ? -sign : sign) * from.right;
+        mesh.Quad(From(offset, low), To(offset, low), To(offset, high), From(offset, high), facing, color);
+    }
+};
+
+/// What one section is made of, by look and by surface.
+struct SectionMeshes {
+    QuadMesh asphalt, ground, barrier, strip;
+};
+
+void AddStretch(const TrackPoint& from, const TrackPoint& to, float toAlong, int index, SectionMeshes& out) {
+    // The asphalt, its texture running on along the lap.
+    const float v0 = from.along / kLinesRepeat, v1 = toAlong / kLinesRepeat;
+    out.asphalt.Quad(Across(from, -kHalfWidth, kTrackTop), Across(to, -kHalfWidth, kTrackTop),
+                     Across(to, kHalfWidth, kTrackTop), Across(from, kHalfWidth, kTrackTop), kUp, kWhite, {0, v0},
+                     {0, v1}, {1, v1}, {1, v0});
+    const bool corner = std::max(std::abs(from.turn), std::abs(to.turn)) > kKerbTurn;
+    for (const float sign : {-1.f, 1.f}) {
+        const Side side{from, to, sign};
+        side.Flat(out.ground, kHalfWidth, kBarrierFace, kTrackTop, kRunOff);
+        if (corner) side.Flat(out.ground, kHalfWidth, kHalfWidth + kKerbWidth, kTrackTop + kKerbRise,
+                              index % 2 ? kKerbRed : kKerbWhite);
+        // The barrier: a concrete wall with a painted band, a light strip along its face, and a top and a back.
+        const Color band = (index / 2) % 2 ? kBarrierBand : kKerbWhite;
+        side.Upright(out.barrier, kBarrierFace, 0, kBandFrom, true, kConcrete);
+        side.Upright(out.barrier, kBarrierFace, kBandFrom, kBarrierHeight, true, band);
+        side.Flat(out.barrier, kBarrierFace, kBarrierFace + kBarrierThickness, kBarrierHeight, kConcrete);
+        side.Upright(out.barrier, kBarrierFace + kBarrierThickness, 0, kBarrierHeight, false, kConcrete);
+        side.Upright(out.strip, kBarrierFace - 0.01f, kStripLow, kStripHigh, true, kWhite);
+    }
+}
+
+/// Chequers across the track at the start line, and a white bar in front of each slot of the grid.
+Mesh StartMarkings() {
+    QuadMesh paint;
+    constexpr float kSquare = 0.7f;
+    constexpr int kRows = 2;
+    const int columns = static_cast<int>(2 * kHalfWidth / kSquare);
+    for (int row = 0; row < kRows; ++row) {
+        const TrackPoint from = At(kStartAlong + kSquare * static_cast<float>(row));
+        const TrackPoint to = At(kStartAlong + kSquare * static_cast<float>(row + 1));
+        for (int column = 0; column < columns; ++column) {
+            const float a = -kHalfWidth + kSquare * static_cast<float>(column), b = a + kSquare;
+            const Color color = (row + column) % 2 ? kKerbWhite : Color::Hex(0x111214);
+            paint.Quad(Across(from, a, kTrackTop + kPaintRise), Across(to, a, kTrackTop + kPaintRise),
+                       Across(to, b, kTrackTop + kPaintRise), Across(from, b, kTrackTop + kPaintRise), kUp, color);
+        }
+    }
+    constexpr float kBarWidth = 2.6f, kBarLength = 0.25f, kNoseGap = 2.6f;
+    for (const Pose& slot : GridSlots()) {
+        const Vec3 forward = slot.rotation * kForward;
+        const Vec3 right = slot.rotation * kRight;
+        const Vec3 centre = slot.position + forward * kNoseGap + kUp * kPaintRise;
+        const Vec3 half = right * (kBarWidth / 2);
+        paint.Quad(centre - half, centre - half + forward * kBarLength, centre + half + forward * kBarLength,
+                   centre + half, kUp, kKerbWhite);
+    }
+    return paint.Take();
+}
+
+}  // namespace
+
+void BuildTrack(Object& root, const CircuitLooks& looks) {
+    const std::span<const TrackPoint> line = Centreline();
+    const int count = static_cast<int>(line.size());
+    for (int first = 0, section = 0; first < count; first += kSectionSamples, ++section) {
+        SectionMeshes meshes;
+        for (int i = first; i < std::min(first + kSectionSamples, count); ++i) {
+            const bool closing = i + 1 == count;
+            AddStretch(line[i], line[(i + 1) % count], closing ? LapLength() : line[i + 1].along, i, meshes);
+        }
+        Object& holder = root.AddChild(fmt::format("Section {}", section));
+        Solid(holder, "Track Surface", meshes.asphalt.Peek(), looks.asphaltSurface);
+        Solid(holder, "Run-off Surface", meshes.ground.Peek(), looks.asphaltSurface);
+        Solid(holder, "Barrier Surface", meshes.barrier.Peek(), looks.asphaltSurface);
+        Draw(holder, "Asphalt", meshes.asphalt.Take(), looks.asphalt, false);
+        Draw(holder, "Run-off", meshes.ground.Take(), looks.painted, false);
+        Draw(holder, "Barriers", meshes.barrier.Take(), looks.painted, true);
+        Draw(holder, "Light Strips", meshes.strip.Take(), looks.accent, false);
+    }
+    Draw(root, "Start Markings", StartMarkings(), looks.painted, false);
+}
+
+void BuildGantries(Object& root, const CircuitLooks& looks) {
+    constexpr float kHeight = 6.5f;
+    constexpr float kPost = 0.45f;
+    constexpr float kBeamDepth = 0.9f, kBeamHeight = 1.1f;
+    const float span = 2 * (kBarrierFace + kBarrierThickness + kPost);
+    for (int index = 0; index < kCheckpoints; ++index) {
+        const TrackPoint at = At(CheckpointAlong(index));
+        const Quat facing = LookRotation(at.forward);
+        QuadMesh steel, bars;
+        for (const float sign : {-1.f, 1.f}) {
+            steel.Box(Across(at, sign * span / 2, kHeight / 2), {kPost, kHeight, kPost}, facing, kSteel);
+        }
+        const Vec3 beam = at.position + kUp * (kHeight + kBeamHeight / 2);
+        steel.Box(beam, {span + kPost, kBeamHeight, kBeamDepth}, facing, kDarkSteel);
+        // A light bar along both faces of the beam, seen coming and going.
+        for (const float face : {-1.f, 1.f}) {
+            bars.Box(beam + at.forward * (face * (kBeamDepth / 2 + 0.02f)), {span - 1, 0.22f, 0.04f}, facing, kWhite);
+        }
+        if (index == 0) {
+            // The start's chequered banner hangs below the beam.
+            constexpr float kSquare = 0.6f;
+            const int columns = static_cast<int>(span / kSquare) - 2;
+            for (int row = 0; row < 2; ++row) {
+                for (int column = 0; column < columns; ++column) {
+                    const float x = (static_cast<float>(column) - static_cast<float>(columns - 1) / 2) * kSquare;
+                    const float y = kHeight - kSquare * (static_cast<float>(row) + 0.5f);
+                    const Color color = (row + column) % 2 ? kKerbWhite : Color::Hex(0x111214);
+                    steel.Box(Across(at, x, y), {kSquare, kSquare, 0.05f}, facing, color);
+                }
+            }
+        }
+        Object& gantry = root.AddChild(fmt::format("Gantry {}", index));
+        Draw(gantry, "Frame", steel.Take(), looks.painted, true);
+        Draw(gantry, "Light Bars", bars.Take(), looks.accent, false);
+    }
+}
+
+}  // namespace slipline::content
