@@ -34,15 +34,24 @@ void Draw(Object& parent, std::string name, Mesh mesh, const MaterialRef& look, 
     renderer.castShadows = castsShadow;
 }
 
-void Solid(Object& parent, std::string name, const Mesh& mesh, const PhysicsMaterialRef& surface) {
-    if (mesh.positions.empty()) return;
-    auto collision = std::make_shared<CollisionMesh>();
-    collision->vertices = mesh.positions;
-    collision->indices = mesh.subMeshes.front();
-    MeshCollider& collider = parent.AddChild(std::move(name)).Add<MeshCollider>();
-    collider.mesh = std::move(collision);
-    collider.material = surface;
-}
+/// Gathers triangles into one collider for the whole lap: a seam between two colliders would catch a sphere swept
+/// along the road, as the chase camera's is.
+class LapCollider {
+public:
+    void Add(const Mesh& mesh) {
+        const auto first = static_cast<std::uint32_t>(mesh_->vertices.size());
+        mesh_->vertices.insert(mesh_->vertices.end(), mesh.positions.begin(), mesh.positions.end());
+        for (const std::uint32_t index : mesh.subMeshes.front()) mesh_->indices.push_back(first + index);
+    }
+    void Build(Object& parent, std::string name, const PhysicsMaterialRef& surface) {
+        MeshCollider& collider = parent.AddChild(std::move(name)).Add<MeshCollider>();
+        collider.mesh = std::move(mesh_);
+        collider.material = surface;
+    }
+
+private:
+    std::shared_ptr<CollisionMesh> mesh_ = std::make_shared<CollisionMesh>();
+};
 
 /// One stretch between two samples of the centre line, on one side (-1 left, +1 right) of it.
 struct Side {
@@ -123,21 +132,24 @@ Mesh StartMarkings() {
 void BuildTrack(Object& root, const CircuitLooks& looks) {
     const std::span<const TrackPoint> line = Centreline();
     const int count = static_cast<int>(line.size());
+    LapCollider surface, barriers;
     for (int first = 0, section = 0; first < count; first += kSectionSamples, ++section) {
         SectionMeshes meshes;
         for (int i = first; i < std::min(first + kSectionSamples, count); ++i) {
             const bool closing = i + 1 == count;
             AddStretch(line[i], line[(i + 1) % count], closing ? LapLength() : line[i + 1].along, i, meshes);
         }
+        surface.Add(meshes.asphalt.Peek());
+        surface.Add(meshes.ground.Peek());
+        barriers.Add(meshes.barrier.Peek());
         Object& holder = root.AddChild(fmt::format("Section {}", section));
-        Solid(holder, "Track Surface", meshes.asphalt.Peek(), looks.asphaltSurface);
-        Solid(holder, "Run-off Surface", meshes.ground.Peek(), looks.asphaltSurface);
-        Solid(holder, "Barrier Surface", meshes.barrier.Peek(), looks.asphaltSurface);
         Draw(holder, "Asphalt", meshes.asphalt.Take(), looks.asphalt, false);
         Draw(holder, "Run-off", meshes.ground.Take(), looks.painted, false);
         Draw(holder, "Barriers", meshes.barrier.Take(), looks.painted, true);
         Draw(holder, "Light Strips", meshes.strip.Take(), looks.accent, false);
     }
+    surface.Build(root, "Track Surface", looks.asphaltSurface);
+    barriers.Build(root, "Barrier Surface", looks.asphaltSurface);
     Draw(root, "Start Markings", StartMarkings(), looks.painted, false);
 }
 
