@@ -20,6 +20,8 @@ constexpr float kPaintRise = 0.012f;        ///< m: the start line's paint, over
 constexpr float kBandFrom = 0.62f;          ///< m up the barrier's face where its painted band begins.
 constexpr float kStripLow = 0.8f, kStripHigh = 0.9f;  ///< m: the light strip along the barrier's face.
 constexpr float kBarrierFace = kHalfWidth + kBarrierGap;
+constexpr float kFenceHeight = 2.8f;  ///< m: the catch fence on the barrier, which no car clears.
+constexpr float kFenceInset = 0.3f;   ///< m behind the barrier's face.
 
 Vec3 Across(const TrackPoint& point, float offset, float height) {
     return point.position + point.right * offset + kUp * height;
@@ -75,6 +77,8 @@ struct Side {
 /// What one section is made of, by look and by surface.
 struct SectionMeshes {
     QuadMesh asphalt, ground, barrier, strip;
+    QuadMesh fence;       ///< Drawn: its posts and rails.
+    QuadMesh fenceSolid;  ///< Touched: a sheer face up to its top.
 };
 
 void AddStretch(const TrackPoint& from, const TrackPoint& to, float toAlong, int index, SectionMeshes& out) {
@@ -96,6 +100,17 @@ void AddStretch(const TrackPoint& from, const TrackPoint& to, float toAlong, int
         side.Flat(out.barrier, kBarrierFace, kBarrierFace + kBarrierThickness, kBarrierHeight, kConcrete);
         side.Upright(out.barrier, kBarrierFace + kBarrierThickness, 0, kBarrierHeight, false, kConcrete);
         side.Upright(out.strip, kBarrierFace - 0.01f, kStripLow, kStripHigh, true, kWhite);
+        // The catch fence: a post every other sample and two rails, and a face that stops a car that climbs the wall.
+        const float fence = kBarrierFace + kFenceInset;
+        if (index % 2 == 0) {
+            out.fence.Box(side.From(fence, (kBarrierHeight + kFenceHeight) / 2),
+                          {0.08f, kFenceHeight - kBarrierHeight, 0.08f}, LookRotation(from.forward), kSteel);
+        }
+        for (const float rail : {kFenceHeight - 0.06f, (kBarrierHeight + kFenceHeight) / 2}) {
+            side.Upright(out.fence, fence, rail - 0.04f, rail + 0.04f, true, kSteel);
+            side.Upright(out.fence, fence + 0.005f, rail - 0.04f, rail + 0.04f, false, kSteel);
+        }
+        side.Upright(out.fenceSolid, fence, kBarrierHeight, kFenceHeight, true, kSteel);
     }
 }
 
@@ -142,11 +157,13 @@ void BuildTrack(Object& root, const CircuitLooks& looks) {
         surface.Add(meshes.asphalt.Peek());
         surface.Add(meshes.ground.Peek());
         barriers.Add(meshes.barrier.Peek());
+        barriers.Add(meshes.fenceSolid.Peek());
         Object& holder = root.AddChild(fmt::format("Section {}", section));
         Draw(holder, "Asphalt", meshes.asphalt.Take(), looks.asphalt, false);
         Draw(holder, "Run-off", meshes.ground.Take(), looks.painted, false);
         Draw(holder, "Barriers", meshes.barrier.Take(), looks.painted, true);
         Draw(holder, "Light Strips", meshes.strip.Take(), looks.accent, false);
+        Draw(holder, "Catch Fence", meshes.fence.Take(), looks.painted, false);
     }
     surface.Build(root, "Track Surface", looks.asphaltSurface);
     barriers.Build(root, "Barrier Surface", looks.asphaltSurface);
