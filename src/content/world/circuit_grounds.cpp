@@ -141,7 +141,7 @@ void BuildFloodlights(Scene& scene, const CircuitLooks& looks) {
             const Quat tilt = facing * AngleAxis(28, kRight);
             faces.Box(head + inwards * 0.42f + tilt * offset, {1.1f, 0.8f, 0.08f}, tilt, kWhite);
         }
-        towers.Draw(looks.painted, frame.Take(), Mat4(1), true);
+        towers.Draw(looks.painted, frame.Take(), Mat4(1), false);
         towers.Draw(looks.lamp, faces.Take(), Mat4(1), false);
         AddBeam(root, fmt::format("Beam {}", index), head + inwards * 0.6f, at.position + inwards * 2.f, kBeamRange);
     }
@@ -184,8 +184,8 @@ void BuildGrandstand(AreaMeshes& statics, const CircuitLooks& looks) {
         roofLights.Box({middle, kRoofHeight - 0.05f, front - 1 - 3.5f * static_cast<float>(strip)},
                        {length - 4, 0.08f, 0.5f}, kIdentity, kWhite);
     }
-    statics.Draw(looks.painted, body.Take());
-    statics.Draw(looks.painted, seats.Take());
+    statics.Draw(looks.painted, body.Take(), Mat4(1), false);
+    statics.Draw(looks.painted, seats.Take(), Mat4(1), false);
     statics.Draw(looks.warm, roofLights.Take(), Mat4(1), false);
 }
 
@@ -219,7 +219,7 @@ void BuildPits(AreaMeshes& statics, const CircuitLooks& looks) {
     body.Box(tower + kUp * 19.3f, {8.4f, 0.6f, 8.4f}, kIdentity, kRoof);
     accent.Box(tower + kUp * 19.7f, {8.5f, 0.16f, 8.5f}, kIdentity, kWhite);
 
-    statics.Draw(looks.painted, body.Take());
+    statics.Draw(looks.painted, body.Take(), Mat4(1), false);
     statics.Draw(looks.warm, garages.Take(), Mat4(1), false);
     statics.Draw(looks.lamp, glass.Take(), Mat4(1), false);
     statics.Draw(looks.accent, accent.Take(), Mat4(1), false);
@@ -247,7 +247,7 @@ void BuildPines(AreaMeshes& statics, const CircuitLooks& looks) {
             AppendPart(tree, trunk, Placement(at + kUp * size, kIdentity, {size, 2 * size, size}), &kTrunk);
             AppendPart(tree, crown, Placement(at + kUp * (5 * size), Yaw(random() * 360), {2.4f * size, 4.6f * size, 2.4f * size}),
                        &dark);
-            statics.Draw(looks.painted, tree);
+            statics.Draw(looks.painted, tree, Mat4(1), false);
         }
     }
 }

@@ -27,13 +27,14 @@ Vec3 Across(const TrackPoint& point, float offset, float height) {
     return point.position + point.right * offset + kUp * height;
 }
 
-/// A renderer of a mesh under `parent`; static, so that it is merged with its neighbours.
-void Draw(Object& parent, std::string name, Mesh mesh, const MaterialRef& look, bool castsShadow) {
+/// A renderer of a mesh under `parent`; static, so that it is merged with its neighbours. Under a faint moon a still
+/// thing's shadow isn't worth its draw in the shadow pass, so none casts one.
+void Draw(Object& parent, std::string name, Mesh mesh, const MaterialRef& look) {
     if (mesh.positions.empty()) return;
     Object& holder = parent.AddChild(std::move(name));
     MeshRenderer& renderer = holder.Add<MeshRenderer>(std::make_shared<Mesh>(std::move(mesh)), look);
     renderer.isStatic = true;
-    renderer.castShadows = castsShadow;
+    renderer.castShadows = false;
 }
 
 /// Gathers triangles into one collider for the whole lap: a seam between two colliders would catch a sphere swept
@@ -159,15 +160,15 @@ void BuildTrack(Object& root, const CircuitLooks& looks) {
         barriers.Add(meshes.barrier.Peek());
         barriers.Add(meshes.fenceSolid.Peek());
         Object& holder = root.AddChild(fmt::format("Section {}", section));
-        Draw(holder, "Asphalt", meshes.asphalt.Take(), looks.asphalt, false);
-        Draw(holder, "Run-off", meshes.ground.Take(), looks.painted, false);
-        Draw(holder, "Barriers", meshes.barrier.Take(), looks.painted, true);
-        Draw(holder, "Light Strips", meshes.strip.Take(), looks.accent, false);
-        Draw(holder, "Catch Fence", meshes.fence.Take(), looks.painted, false);
+        Draw(holder, "Asphalt", meshes.asphalt.Take(), looks.asphalt);
+        Draw(holder, "Run-off", meshes.ground.Take(), looks.painted);
+        Draw(holder, "Barriers", meshes.barrier.Take(), looks.painted);
+        Draw(holder, "Light Strips", meshes.strip.Take(), looks.accent);
+        Draw(holder, "Catch Fence", meshes.fence.Take(), looks.painted);
     }
     surface.Build(root, "Track Surface", looks.asphaltSurface);
     barriers.Build(root, "Barrier Surface", looks.asphaltSurface);
-    Draw(root, "Start Markings", StartMarkings(), looks.painted, false);
+    Draw(root, "Start Markings", StartMarkings(), looks.painted);
 }
 
 void BuildGantries(Object& root, const CircuitLooks& looks) {
@@ -202,8 +203,8 @@ void BuildGantries(Object& root, const CircuitLooks& looks) {
             }
         }
         Object& gantry = root.AddChild(fmt::format("Gantry {}", index));
-        Draw(gantry, "Frame", steel.Take(), looks.painted, true);
-        Draw(gantry, "Light Bars", bars.Take(), looks.accent, false);
+        Draw(gantry, "Frame", steel.Take(), looks.painted);
+        Draw(gantry, "Light Bars", bars.Take(), looks.accent);
     }
 }
 
