@@ -50,6 +50,7 @@ CircuitWorld BuildCircuitWorld(Scene& scene) {
     CircuitWorld world;
     Object& track = scene.Add("Track");
     BuildTrack(track, looks);
+    BuildCornerBoards(scene.Add("Corner Boards"), looks);
     world.navigation = &track.Add<NavMeshSurface>();
     world.navigation->settings = TrackNavigation();
 

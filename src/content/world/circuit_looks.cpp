@@ -1,6 +1,7 @@
 #include "content/world/circuit_looks.h"
 
 #include <array>
+#include <cmath>
 
 #include "content/builders/texture_builders.h"
 #include "content/screens/theme.h"
@@ -25,6 +26,25 @@ MaterialRef Glow(std::string name, Color color, float strength) {
     return material;
 }
 
+/// Three chevrons pointing towards +u, in the accent colour on a dark face, with a thin light frame.
+Texture BuildChevrons() {
+    constexpr IVec2 kSize{256, 64};
+    Texture texture("Chevrons", kSize, Texture::Filter::Mipmapped, Texture::Wrap::Clamp);
+    const Color face = Color::Hex(0x0d1220);
+    const Color frame = Color::Hex(0xd9dde6);
+    for (int y = 0; y < kSize.y; ++y) {
+        for (int x = 0; x < kSize.x; ++x) {
+            const float v = std::abs((static_cast<float>(y) + 0.5f) / kSize.y - 0.5f);  // 0 in the middle, 0.5 at the edge
+            const float u = (static_cast<float>(x) + 0.5f) / kSize.x * 3;               // three chevrons
+            const float within = u - std::floor(u) - 0.25f;  // where along one chevron
+            const bool chevron = v < 0.36f && within > v && within < v + 0.32f;
+            const bool edge = y < 3 || y >= kSize.y - 3 || x < 3 || x >= kSize.x - 3;
+            texture.SetPixel(x, y, edge ? frame : chevron ? kTheme.accent : face);
+        }
+    }
+    return texture;
+}
+
 }  // namespace
 
 CircuitLooks MakeCircuitLooks() {
@@ -40,6 +60,7 @@ CircuitLooks MakeCircuitLooks() {
     looks.lamp = Glow("Lamp", Color::Hex(0xf2f6ff), 2.2f);
     looks.accent = Glow("Accent strip", kTheme.accent, 1.6f);
     looks.warm = Glow("Warm light", Color::Hex(0xffd8a0), 1.2f);
+    looks.chevrons = Textured("Corner boards", BuildChevrons(), 0, Material::Shader::Unlit);
     looks.asphaltSurface = GroundMaterial("Asphalt");
     looks.grassSurface = GroundMaterial("Grass");
     return looks;

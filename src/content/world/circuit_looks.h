@@ -17,6 +17,7 @@ struct CircuitLooks {
     MaterialRef lamp;      ///< The floodlights' faces and lit windows: cold white light of its own.
     MaterialRef accent;    ///< The barriers' light strips and the gantries' bars, in the game's accent colour.
     MaterialRef warm;      ///< Lit garages and the stands' roof lights.
+    MaterialRef chevrons;  ///< Back-lit corner boards: chevrons pointing along u on a dark face, lit by themselves.
 
     PhysicsMaterialRef asphaltSurface;  ///< The track, its kerbs and run-off, and the barriers.
     PhysicsMaterialRef grassSurface;

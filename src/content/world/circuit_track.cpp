@@ -171,6 +171,33 @@ void BuildTrack(Object& root, const CircuitLooks& looks) {
     Draw(root, "Start Markings", StartMarkings(), looks.painted);
 }
 
+void BuildCornerBoards(Object& root, const CircuitLooks& looks) {
+    constexpr float kTightTurn = 1 / 45.f;  ///< 1/m: corners tighter than this have boards.
+    constexpr int kEvery = 4;               ///< Samples between boards along a corner.
+    constexpr Vec2 kBoard{4, 1.1f};         ///< m along and up.
+    constexpr float kBottom = 1.5f;         ///< m above the ground, clear of the barrier.
+    const float offset = kBarrierFace + kBarrierThickness + 0.4f;
+    QuadMesh faces, posts;
+    const std::span<const TrackPoint> line = Centreline();
+    for (std::size_t i = 0; i < line.size(); i += kEvery) {
+        const TrackPoint& at = line[i];
+        if (std::abs(at.turn) < kTightTurn) continue;
+        const float sign = at.turn < 0 ? 1.f : -1.f;  // the outside of the corner
+        const Vec3 base = at.position + at.right * (sign * offset);
+        const Vec3 half = at.forward * (kBoard.x / 2);
+        const Vec3 low = kUp * kBottom, high = kUp * (kBottom + kBoard.y);
+        faces.Quad(base - half + low, base + half + low, base + half + high, base - half + high, -sign * at.right,
+                   kWhite, {0, 0}, {1, 0}, {1, 1}, {0, 1});
+        for (const float end : {-1.f, 1.f}) {
+            posts.Box(base + at.forward * (end * (kBoard.x / 2 - 0.3f)) + at.right * (sign * 0.08f) +
+                          kUp * ((kBottom + kBoard.y) / 2),
+                      {0.1f, kBottom + kBoard.y, 0.1f}, LookRotation(at.forward), kSteel);
+        }
+    }
+    Draw(root, "Corner Boards", faces.Take(), looks.chevrons);
+    Draw(root, "Board Posts", posts.Take(), looks.painted);
+}
+
 void BuildGantries(Object& root, const CircuitLooks& looks) {
     constexpr float kHeight = 6.5f;
     constexpr float kPost = 0.45f;

@@ -10,6 +10,9 @@ namespace slipline::content {
 /// and solid; the track's navigation mesh is baked from it.
 void BuildTrack(Object& root, const CircuitLooks& looks);
 
+/// Back-lit chevron boards behind the barrier on the outside of every tight corner, pointing the way it turns.
+void BuildCornerBoards(Object& root, const CircuitLooks& looks);
+
 /// A gantry over the track at every checkpoint, with light bars across it; the one over the start line carries a
 /// chequered banner. Drawn only: its posts stand behind the barriers.
 void BuildGantries(Object& root, const CircuitLooks& looks);
