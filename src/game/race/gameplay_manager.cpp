@@ -11,6 +11,7 @@
 #include "vehicle/core/car_controller.h"
 #include "vehicle/core/qvx.h"
 #include "vehicle/core/typed_prefs.h"
+#include "vehicle/effects/lights.h"
 
 namespace slipline {
 namespace {
@@ -94,6 +95,7 @@ void KZ_GameplayManager::SpawnPlayerOffline() {
         return;
     }
     OnPlayerSpawned().Raise(*currentPlayerCar);
+    if (QVX_Lights* const lights = car->Lights()) lights->lowBeamHeadlights = isNight;
 }
 
 void KZ_GameplayManager::StartRace() {

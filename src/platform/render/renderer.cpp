@@ -745,9 +745,13 @@ void Renderer::Device::SetLights(Program& program, const DrawItem& item, int max
     std::array<std::pair<float, int>, kMaxLights> chosen;
     int count = 0;
     for (int i = 0; i < static_cast<int>(lights_.size()); ++i) {
-        float gap = Distance(lights_[i].position, item.bounds.ClosestPoint(lights_[i].position));
-        if (gap > lights_[i].range) continue;
-        gap += lights_[i].penalty;
+        const LocalLight& light = lights_[i];
+        float gap = Distance(light.position, item.bounds.ClosestPoint(light.position));
+        if (gap > light.range) continue;
+        gap += light.penalty;
+        // A spot that shines away from the middle of the thing, such as a car's headlight from its own body, lights
+        // little of it: it yields to any light that reaches the thing fully.
+        if (light.cosOuter > -1 && Dot(item.bounds.Center() - light.position, light.direction) < 0) gap += light.range;
         if (count < maxLights) {
             chosen[count++] = {gap, i};
         } else if (gap < chosen[count - 1].first) {
@@ -764,7 +768,8 @@ void Renderer::Device::SetLights(Program& program, const DrawItem& item, int max
         const LocalLight& light = lights_[chosen[i].second];
         positions[i] = Vec4(light.position, 1 / (light.range * light.range));
         colors[i] = Vec4(light.color, light.cosOuter);
-        directions[i] = Vec4(light.direction, light.cosOuter < -1 ? 0 : light.coneSharpen);
+        // A point light's cone must let everything through: with its cosine of -2, a sharpening of 1 does.
+        directions[i] = Vec4(light.direction, light.cosOuter < -1 ? 1 : light.coneSharpen);
     }
     glUniform1i(program["uLightCount"], count);
     if (count == 0) return;

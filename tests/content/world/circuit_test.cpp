@@ -10,6 +10,7 @@
 #include "platform/scene/scenes.h"
 #include "support/test_app.h"
 #include "vehicle/core/car_controller.h"
+#include "vehicle/effects/lights.h"
 
 namespace slipline::content {
 namespace {
@@ -90,7 +91,7 @@ TEST_F(CircuitScene, SevenCarsStartOnTheGridFacingTheLap) {
     }
 }
 
-TEST_F(CircuitScene, ThePlayersCarCarriesTheStabiliserOnThePath) {
+TEST_F(CircuitScene, ThePlayersCarCarriesTheStabiliserOnThePathWithItsLowBeamsOn) {
     ASSERT_TRUE(app.RunUntil([] { return KZ_GameplayManager::Instance()->raceStarted; }, 5));
     const KZ_GameplayManager& race = *KZ_GameplayManager::Instance();
     ASSERT_TRUE(race.currentPlayerCar);
@@ -100,6 +101,10 @@ TEST_F(CircuitScene, ThePlayersCarCarriesTheStabiliserOnThePath) {
     EXPECT_GT(stabilizer->waypoints.size(), 100u);
     EXPECT_EQ(stabilizer->waypoints.size(), KZ_WaypointManager::Instance()->GetWaypointPositions().size());
     EXPECT_THAT(race.currentPlayerCar->object.Position(), IsNear(race.spawnPoints.front()->Position(), 0.5f));
+    // A race at night starts with the low beams on.
+    const QVX_Lights* const lights = race.currentPlayerCar->CarController()->Lights();
+    ASSERT_NE(lights, nullptr);
+    EXPECT_TRUE(lights->lowBeamHeadlights);
 }
 
 }  // namespace

@@ -119,6 +119,36 @@ TEST_F(RenderScene, ShowsSkyLitAndShadedFacesAndFog) {
     EXPECT_GT(Shared<Renderer>().LastFrame().drawCalls, 2);
 }
 
+TEST_F(RenderScene, LampsThatAreOffOrShineAwayLeaveTheLightSlotsToOnesThatReach) {
+    // A night: no sun, little sky, and a red lamp beside the box's face towards the camera.
+    Shared<Environment>().sunIntensity = 0;
+    Shared<Environment>().ambientIntensity = 0.05f;
+    Object::Create("Red Lamp", {{-2.5f, 1.5f, 5}, kIdentity}).Add<Light>(Light::Type::Point, Color::Hex(0xff2010), 4, 6);
+    const Vec3 face{-1.01f, 1, 6};
+    const float alone = At(Draw(), face).r;
+    ASSERT_GT(alone, 0.3f);
+
+    struct Case {
+        const char* name;
+        float intensity;
+        bool facingAway;  ///< Spots on the box's far side, shining away from it, as a car's headlights do.
+    };
+    const Case cases[] = {{"lamps that are off", 0, false}, {"spots that shine away", 30, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Object*> lamps;
+        // As many as a draw may have, all nearer to the box than the red lamp.
+        for (int i = 0; i < 4; ++i) {
+            Object& lamp = Object::Create("Lamp", {{0.2f * static_cast<float>(i) - 0.3f, 1.5f, 6.9f}, kIdentity});
+            Light& light = lamp.Add<Light>(c.facingAway ? Light::Type::Spot : Light::Type::Point, kWhite, c.intensity, 20);
+            light.spotAngle = 60;
+            lamps.push_back(&lamp);
+        }
+        EXPECT_NEAR(At(Draw(), face).r, alone, 0.05f);
+        for (Object* lamp : lamps) lamp->DestroyNow();
+    }
+}
+
 TEST_F(RenderScene, OverlayLiesOnTopAndKeepsToItsClipRectangle) {
     DrawList2D overlay;
     const auto quad = [&](PixelRect r, std::uint32_t rgba, PixelRect clip) {
