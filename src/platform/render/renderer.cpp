@@ -25,6 +25,8 @@ namespace slipline {
 namespace {
 
 constexpr int kMaxLights = 4;
+/// m added to a vertex light's distance when a draw's few lights are chosen: more than any light reaches.
+constexpr float kVertexLightPenalty = 1e4f;
 constexpr int kInstanceLocation = 4;
 constexpr GLsizei kVertexStride = 36;  // position, normal, uv as floats; colour as four bytes
 constexpr int kBloomDivisor = 4;       // the bloom is blurred at this fraction of the scene's size
@@ -491,7 +493,8 @@ void Renderer::Device::GatherScene() {
             local.cosOuter = std::cos(half);
             local.coneSharpen = 1 / std::max(std::cos(half * 0.75f) - local.cosOuter, 1e-3f);
         }
-        if (light->renderMode == Light::RenderMode::Vertex) local.penalty = light->range;
+        // Behind every pixel light that reaches the thing, however far: a floodlight beats a car's tail lamp.
+        if (light->renderMode == Light::RenderMode::Vertex) local.penalty = kVertexLightPenalty;
         lights_.push_back(local);
     }
     if (sunDirection_ == kZero) sunDirection_ = kUp;

@@ -130,18 +130,27 @@ TEST_F(RenderScene, LampsThatAreOffOrShineAwayLeaveTheLightSlotsToOnesThatReach)
 
     struct Case {
         const char* name;
+        Light::Type type;
         float intensity;
-        bool facingAway;  ///< Spots on the box's far side, shining away from it, as a car's headlights do.
+        Light::RenderMode mode;
+        float range;
     };
-    const Case cases[] = {{"lamps that are off", 0, false}, {"spots that shine away", 30, true}};
+    const Case cases[] = {
+        {"lamps that are off", Light::Type::Point, 0, Light::RenderMode::Auto, 20},
+        {"spots on its far side that shine away, as a car's headlights do", Light::Type::Spot, 30,
+         Light::RenderMode::Auto, 20},
+        {"small vertex lamps nearer than it", Light::Type::Point, 30, Light::RenderMode::Vertex, 1},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<Object*> lamps;
-        // As many as a draw may have, all nearer to the box than the red lamp.
+        // As many as a draw may have, all nearer to the box than the red lamp, and blue, so that only the red lamp
+        // shows in the red channel.
         for (int i = 0; i < 4; ++i) {
             Object& lamp = Object::Create("Lamp", {{0.2f * static_cast<float>(i) - 0.3f, 1.5f, 6.9f}, kIdentity});
-            Light& light = lamp.Add<Light>(c.facingAway ? Light::Type::Spot : Light::Type::Point, kWhite, c.intensity, 20);
+            Light& light = lamp.Add<Light>(c.type, Color::Hex(0x0000ff), c.intensity, c.range);
             light.spotAngle = 60;
+            light.renderMode = c.mode;
             lamps.push_back(&lamp);
         }
         EXPECT_NEAR(At(Draw(), face).r, alone, 0.05f);
