@@ -118,6 +118,16 @@ TEST_F(WaypointPath, DestroyedWaypointsAreSkipped) {
     EXPECT_EQ(left[1], third);
 }
 
+TEST_F(WaypointPath, AligningDropsEachCheckpointOntoWhatLiesBelowIt) {
+    Box("Ramp", {10, 1, 0}, {4, 2, 4});
+    Checkpoints({{-20, 6, 0}, {10, 30, 0.5f}, {40, 0.5f, 200}});
+    app_.RunFrames();
+    manager_->AlignCheckpoints();
+    EXPECT_THAT(manager_->trackCheckpoints[0]->Position(), IsNear(Vec3(-20, 0, 0), 1e-3f));
+    EXPECT_THAT(manager_->trackCheckpoints[1]->Position(), IsNear(Vec3(10, 2, 0.5f), 1e-3f));  // onto the ramp's top
+    EXPECT_THAT(manager_->trackCheckpoints[2]->Position(), IsNear(Vec3(40, 0.5f, 200), 0));     // over nothing
+}
+
 TEST(WaypointSmoothing, AveragesEachPointWithItsNeighbours) {
     const std::vector<Vec3> square{{0, 0, 0}, {3, 0, 0}, {3, 0, 3}, {0, 0, 3}};
     struct Case {
