@@ -67,7 +67,7 @@ void AddRenderer(Object& holder, Mesh mesh, const MaterialRef& look, bool isStat
 /// A light of a floodlight's beam from `head` onto `target`, with a flare seen from inside the beam.
 void AddBeam(Object& parent, std::string name, Vec3 head, Vec3 target, float range) {
     Object& lamp = parent.AddChild(std::move(name), head, LookRotation(target - head));
-    Light& light = lamp.Add<Light>(Light::Type::Spot, kLampLight, 3.2f, range);
+    Light& light = lamp.Add<Light>(Light::Type::Spot, kLampLight, 2.6f, range);
     light.spotAngle = 112;
     LensFlare& flare = lamp.Add<LensFlare>();
     flare.color = kLampLight;
@@ -115,10 +115,10 @@ void BuildCircuitField(Scene& scene, const CircuitLooks& looks) {
 }
 
 void BuildFloodlights(Scene& scene, const CircuitLooks& looks) {
-    constexpr float kSpacing = 55;
+    constexpr float kSpacing = 64;
     constexpr float kTowerHeight = 17;
     constexpr float kStraight = 1 / 250.f;  ///< 1/m: gentler than this, a tower may stand on either side.
-    constexpr float kBeamRange = 62;
+    constexpr float kBeamRange = 50;
     Object& root = scene.Add("Floodlights");
     AreaMeshes towers(kAreaSize);
     const Mesh pole = BuildCylinder(0.28f, kTowerHeight, 8);

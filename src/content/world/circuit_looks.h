@@ -30,7 +30,7 @@ namespace circuit_palette {
 inline const Color kKerbRed = Color::Hex(0xc42a2a);
 inline const Color kKerbWhite = Color::Hex(0xe6e3dc);
 inline const Color kRunOff = Color::Hex(0x4a4b4f);
-inline const Color kConcrete = Color::Hex(0xb9b6ae);
+inline const Color kConcrete = Color::Hex(0x9d9b95);
 inline const Color kBarrierBand = Color::Hex(0x2a5fa8);
 inline const Color kSteel = Color::Hex(0x3a3f46);
 inline const Color kDarkSteel = Color::Hex(0x23262b);
