@@ -65,7 +65,10 @@ TEST(DriftStabilizer, PullsASlidingCarBackTowardsThePathAndDampsItsSlide) {
         Vec3 expected;  ///< m/s² from the stabiliser.
     };
     const Case cases[] = {
-        {"3 m off, sliding at speed: 0.8 · 3 · 1 · 1 towards the path, and the damping", 3, 30, {0, 0, kSixty},
+        {"3 m off, sliding at speed: 0.8 · 3 · 1 · 1 towards the path, and the damping",
+         3,
+         30,
+         {0, 0, kSixty},
          Vec3{-2.4f, 0, 0} + damping},
         {"within the threshold", 1, 30, {0, 0, kSixty}, {}},
         {"not sliding", 3, 0, {0, 0, kSixty}, {}},

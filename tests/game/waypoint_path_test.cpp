@@ -125,7 +125,7 @@ TEST_F(WaypointPath, AligningDropsEachCheckpointOntoWhatLiesBelowIt) {
     manager_->AlignCheckpoints();
     EXPECT_THAT(manager_->trackCheckpoints[0]->Position(), IsNear(Vec3(-20, 0, 0), 1e-3f));
     EXPECT_THAT(manager_->trackCheckpoints[1]->Position(), IsNear(Vec3(10, 2, 0.5f), 1e-3f));  // onto the ramp's top
-    EXPECT_THAT(manager_->trackCheckpoints[2]->Position(), IsNear(Vec3(40, 0.5f, 200), 0));     // over nothing
+    EXPECT_THAT(manager_->trackCheckpoints[2]->Position(), IsNear(Vec3(40, 0.5f, 200), 0));    // over nothing
 }
 
 TEST(WaypointSmoothing, AveragesEachPointWithItsNeighbours) {
@@ -139,7 +139,10 @@ TEST(WaypointSmoothing, AveragesEachPointWithItsNeighbours) {
     const Case cases[] = {
         {"two points stay", {{0, 0, 0}, {3, 0, 0}}, true, {{0, 0, 0}, {3, 0, 0}}},
         {"closed: the ends are neighbours", square, true, {{1, 0, 1}, {2, 0, 1}, {2, 0, 2}, {1, 0, 2}}},
-        {"open: an end stands in for its missing neighbour", square, false, {{1, 0, 0}, {2, 0, 1}, {2, 0, 2}, {1, 0, 3}}},
+        {"open: an end stands in for its missing neighbour",
+         square,
+         false,
+         {{1, 0, 0}, {2, 0, 1}, {2, 0, 2}, {1, 0, 3}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,7 +10,7 @@
 namespace slipline::content {
 namespace {
 
-constexpr float kSeaLevel = -3;       ///< m: no sea here, but a car that falls off the field comes back from below it.
+constexpr float kSeaLevel = -3;        ///< m: no sea here, but a car that falls off the field comes back from below it.
 constexpr float kFieldHalfSize = 500;  ///< m, as far as the field reaches.
 
 /// The chase camera with its fixed and cinematic companions; until a car is driven, the rig looks along the grid
@@ -37,8 +37,8 @@ void BuildCircuit(Scene& scene) {
     scene.AddStage([surface = world.navigation](Scene&) { surface->Bake(); });
     AddWaypointPath(scene, world);
 
-    RaceSetup setup{.spawnPoints = circuit::GridSlots(), .seaLevel = kSeaLevel, .mapHalfSize = kFieldHalfSize,
-                    .isNight = true};
+    RaceSetup setup{
+        .spawnPoints = circuit::GridSlots(), .seaLevel = kSeaLevel, .mapHalfSize = kFieldHalfSize, .isNight = true};
     AddCameras(scene, setup.spawnPoints.back());
     AddRace(scene, setup);
 }

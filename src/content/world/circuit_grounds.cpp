@@ -1,6 +1,7 @@
 #include "content/world/circuit_grounds.h"
 
 #include <cmath>
+
 #include <fmt/format.h>
 
 #include "content/builders/mesh_builders.h"
@@ -17,12 +18,12 @@ namespace {
 using namespace circuit;
 using namespace circuit_palette;
 
-constexpr float kFieldSize = 1000;   ///< m along each side of the field's collider.
+constexpr float kFieldSize = 1000;     ///< m along each side of the field's collider.
 constexpr float kFarFieldDrop = 0.3f;  ///< m below the collider's top that the dark field is drawn, out of the way.
 constexpr float kGrassRise = 0.02f;
-constexpr float kGrassReach = 28;     ///< m from the centre line that the floodlit grass reaches.
-constexpr float kGrassTile = 6;       ///< m of grass that its texture covers.
-constexpr float kAreaSize = 64;       ///< m: still geometry is gathered by area of this size.
+constexpr float kGrassReach = 28;  ///< m from the centre line that the floodlit grass reaches.
+constexpr float kGrassTile = 6;    ///< m of grass that its texture covers.
+constexpr float kAreaSize = 64;    ///< m: still geometry is gathered by area of this size.
 constexpr float kBarrierBack = kHalfWidth + kBarrierGap + kBarrierThickness;
 
 /// The ground plan of a building, which nothing else is put inside.
@@ -100,7 +101,8 @@ void BuildCircuitField(Scene& scene, const CircuitLooks& looks) {
             for (const bool right : {false, true}) {
                 const float sign = right ? 1.f : -1.f;
                 const float reachA = ClearOffset(a, kGrassReach, right), reachB = ClearOffset(b, kGrassReach, right);
-                const Vec3 corners[] = {a.position + a.right * (sign * kBarrierBack), b.position + b.right * (sign * kBarrierBack),
+                const Vec3 corners[] = {a.position + a.right * (sign * kBarrierBack),
+                                        b.position + b.right * (sign * kBarrierBack),
                                         b.position + b.right * (sign * reachB), a.position + a.right * (sign * reachA)};
                 Vec2 uvs[4];
                 for (int k = 0; k < 4; ++k) uvs[k] = Vec2{corners[k].x, corners[k].z} / kGrassTile;
@@ -245,7 +247,8 @@ void BuildPines(AreaMeshes& statics, const CircuitLooks& looks) {
             Mesh tree;
             const Color dark = random() < 0.5f ? kPine : kPineDark;
             AppendPart(tree, trunk, Placement(at + kUp * size, kIdentity, {size, 2 * size, size}), &kTrunk);
-            AppendPart(tree, crown, Placement(at + kUp * (5 * size), Yaw(random() * 360), {2.4f * size, 4.6f * size, 2.4f * size}),
+            AppendPart(tree, crown,
+                       Placement(at + kUp * (5 * size), Yaw(random() * 360), {2.4f * size, 4.6f * size, 2.4f * size}),
                        &dark);
             statics.Draw(looks.painted, tree, Mat4(1), false);
         }
@@ -263,7 +266,9 @@ void BuildCircuitBuildings(Scene& scene, const CircuitLooks& looks) {
     statics.Build(root);
     for (const Footprint& footprint : kBuildings) {
         const Vec2 size = footprint.max - footprint.min;
-        BoxCollider& box = root.AddChild("Walls", {(footprint.min.x + footprint.max.x) / 2, 2, (footprint.min.y + footprint.max.y) / 2}).Add<BoxCollider>();
+        BoxCollider& box = root.AddChild("Walls", {(footprint.min.x + footprint.max.x) / 2, 2,
+                                                   (footprint.min.y + footprint.max.y) / 2})
+                               .Add<BoxCollider>();
         box.size = {size.x, 4, size.y};
     }
 }

@@ -9,8 +9,8 @@ namespace slipline::content {
 /// the lights.
 void BuildCircuitField(Scene& scene, const CircuitLooks& looks);
 
-/// Floodlight towers round the lap, each throwing a wide beam across the track, with lamps on the roofs of the stand and
-/// the pits over the main straight.
+/// Floodlight towers round the lap, each throwing a wide beam across the track, with lamps on the roofs of the stand
+/// and the pits over the main straight.
 void BuildFloodlights(Scene& scene, const CircuitLooks& looks);
 
 /// What stands around the track: the grandstand along the main straight, the pit building across from it with its

@@ -5,14 +5,14 @@
 
 #include "content/builders/texture_builders.h"
 #include "content/screens/theme.h"
-#include "content/world/area_meshes.h"
 #include "content/settings/vehicle_settings.h"
+#include "content/world/area_meshes.h"
 
 namespace slipline::content {
 namespace {
 
-MaterialRef Textured(std::string name, Texture texture, float smoothness, Material::Shader shader = Material::Shader::Lit,
-                     Color color = kWhite) {
+MaterialRef Textured(std::string name, Texture texture, float smoothness,
+                     Material::Shader shader = Material::Shader::Lit, Color color = kWhite) {
     auto material = std::make_shared<Material>(shader, color, std::move(name));
     material->SetTexture(MaterialProperty::kMainTexture, std::make_shared<Texture>(std::move(texture)));
     material->SetFloat(MaterialProperty::kSmoothness, smoothness);
@@ -34,9 +34,10 @@ Texture BuildChevrons() {
     const Color frame = Color::Hex(0xd9dde6);
     for (int y = 0; y < kSize.y; ++y) {
         for (int x = 0; x < kSize.x; ++x) {
-            const float v = std::abs((static_cast<float>(y) + 0.5f) / kSize.y - 0.5f);  // 0 in the middle, 0.5 at the edge
-            const float u = (static_cast<float>(x) + 0.5f) / kSize.x * 3;               // three chevrons
-            const float within = u - std::floor(u) - 0.25f;  // where along one chevron
+            const float v =
+                std::abs((static_cast<float>(y) + 0.5f) / kSize.y - 0.5f);  // 0 in the middle, 0.5 at the edge
+            const float u = (static_cast<float>(x) + 0.5f) / kSize.x * 3;   // three chevrons
+            const float within = u - std::floor(u) - 0.25f;                 // where along one chevron
             const bool chevron = v < 0.36f && within > v && within < v + 0.32f;
             const bool edge = y < 3 || y >= kSize.y - 3 || x < 3 || x >= kSize.x - 3;
             texture.SetPixel(x, y, edge ? frame : chevron ? kTheme.accent : face);
@@ -49,12 +50,13 @@ Texture BuildChevrons() {
 
 CircuitLooks MakeCircuitLooks() {
     CircuitLooks looks;
-    looks.asphalt = Textured("Track", BuildAsphalt(512, {.base = Color::Hex(0x34363b), .grain = 0.22f, .centreDashes = false}),
-                             0.22f);
+    looks.asphalt = Textured(
+        "Track", BuildAsphalt(512, {.base = Color::Hex(0x34363b), .grain = 0.22f, .centreDashes = false}), 0.22f);
     auto painted = std::make_shared<Material>(Material::Shader::Lit, kWhite, "Painted");
     painted->SetFloat(MaterialProperty::kSmoothness, 0.25f);
     looks.painted = painted;
-    looks.grass = Textured("Infield", BuildNoiseTexture(256, 16, Color::Hex(0x3f5a2e), Color::Hex(0x5f7540), 31, 4), 0.05f);
+    looks.grass =
+        Textured("Infield", BuildNoiseTexture(256, 16, Color::Hex(0x3f5a2e), Color::Hex(0x5f7540), 31, 4), 0.05f);
     looks.farGrass = Textured("Field", BuildNoiseTexture(128, 8, Color::Hex(0x0c130d), Color::Hex(0x152017), 33, 3), 0,
                               Material::Shader::Unlit);
     looks.lamp = Glow("Lamp", Color::Hex(0xf2f6ff), 2.2f);

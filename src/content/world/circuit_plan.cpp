@@ -8,8 +8,24 @@ namespace {
 
 /// The corners of the lap on the ground (x, z), which a smooth curve passes through in this order.
 constexpr std::array<Vec2, 18> kControlPoints{{
-    {-130, -100}, {40, -100}, {130, -95}, {170, -55}, {170, 0},   {140, 40},  {95, 45},   {60, 28},   {25, 38},
-    {10, 75},     {-5, 115},  {-40, 138}, {-95, 130}, {-135, 90}, {-130, 40}, {-165, 0},  {-180, -60}, {-165, -95},
+    {-130, -100},
+    {40, -100},
+    {130, -95},
+    {170, -55},
+    {170, 0},
+    {140, 40},
+    {95, 45},
+    {60, 28},
+    {25, 38},
+    {10, 75},
+    {-5, 115},
+    {-40, 138},
+    {-95, 130},
+    {-135, 90},
+    {-130, 40},
+    {-165, 0},
+    {-180, -60},
+    {-165, -95},
 }};
 constexpr int kFineSteps = 64;  ///< Curve points between two control points, before resampling.
 
@@ -18,7 +34,9 @@ Vec2 CurvePoint(Vec2 a, Vec2 b, Vec2 c, Vec2 d, float t) {
     const auto knot = [](float previous, Vec2 from, Vec2 to) { return previous + std::sqrt(Distance(from, to)); };
     const float t0 = 0, t1 = knot(t0, a, b), t2 = knot(t1, b, c), t3 = knot(t2, c, d);
     const float u = t1 + (t2 - t1) * t;
-    const auto mix = [u](Vec2 p, Vec2 q, float tp, float tq) { return p * ((tq - u) / (tq - tp)) + q * ((u - tp) / (tq - tp)); };
+    const auto mix = [u](Vec2 p, Vec2 q, float tp, float tq) {
+        return p * ((tq - u) / (tq - tp)) + q * ((u - tp) / (tq - tp));
+    };
     const Vec2 a1 = mix(a, b, t0, t1), a2 = mix(b, c, t1, t2), a3 = mix(c, d, t2, t3);
     const Vec2 b1 = mix(a1, a2, t0, t2), b2 = mix(a2, a3, t1, t3);
     return mix(b1, b2, t1, t2);
@@ -39,7 +57,8 @@ Lap MakeLap() {
         }
     }
     std::vector<float> distance(fine.size() + 1, 0);
-    for (std::size_t i = 1; i <= fine.size(); ++i) distance[i] = distance[i - 1] + Distance(fine[i - 1], fine[i % fine.size()]);
+    for (std::size_t i = 1; i <= fine.size(); ++i)
+        distance[i] = distance[i - 1] + Distance(fine[i - 1], fine[i % fine.size()]);
 
     Lap lap;
     lap.length = distance.back();
@@ -106,7 +125,8 @@ std::vector<Pose> GridSlots() {
     constexpr float kFile = 3.2f;   ///< m either side of the centre line.
     std::vector<Pose> slots;
     for (int slot = 0; slot < kGridSlots; ++slot) {
-        slots.push_back(SlotPose(kStartAlong - kFirstRow - kSlotGap * static_cast<float>(slot), slot % 2 ? kFile : -kFile));
+        slots.push_back(
+            SlotPose(kStartAlong - kFirstRow - kSlotGap * static_cast<float>(slot), slot % 2 ? kFile : -kFile));
     }
     return slots;
 }

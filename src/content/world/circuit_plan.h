@@ -10,13 +10,13 @@
 
 namespace slipline::content::circuit {
 
-inline constexpr float kHalfWidth = 7;       ///< Of the asphalt, from the centre line.
-inline constexpr float kKerbWidth = 1.2f;    ///< Outside the asphalt, at the corners.
-inline constexpr float kBarrierGap = 3.2f;   ///< From the asphalt's edge to the barrier's face: kerb and run-off.
+inline constexpr float kHalfWidth = 7;      ///< Of the asphalt, from the centre line.
+inline constexpr float kKerbWidth = 1.2f;   ///< Outside the asphalt, at the corners.
+inline constexpr float kBarrierGap = 3.2f;  ///< From the asphalt's edge to the barrier's face: kerb and run-off.
 inline constexpr float kBarrierThickness = 0.6f;
 inline constexpr float kBarrierHeight = 1.05f;
-inline constexpr float kTrackTop = 0.06f;    ///< The asphalt stands this far above the grass.
-inline constexpr float kSampleStep = 2;      ///< Between the centre line's samples.
+inline constexpr float kTrackTop = 0.06f;  ///< The asphalt stands this far above the grass.
+inline constexpr float kSampleStep = 2;    ///< Between the centre line's samples.
 /// Where the start line is, along the lap from its first sample.
 inline constexpr float kStartAlong = 96;
 inline constexpr int kCheckpoints = 8;

@@ -12,12 +12,12 @@ namespace {
 using namespace circuit;
 using namespace circuit_palette;
 
-constexpr int kSectionSamples = 24;         ///< Samples of the centre line in one section of the track.
-constexpr float kLinesRepeat = 14;          ///< m of track that one repeat of the asphalt's texture covers.
-constexpr float kKerbTurn = 1 / 90.f;       ///< 1/m: corners tighter than this have kerbs.
-constexpr float kKerbRise = 0.04f;          ///< m above the asphalt.
-constexpr float kPaintRise = 0.012f;        ///< m: the start line's paint, over the asphalt.
-constexpr float kBandFrom = 0.62f;          ///< m up the barrier's face where its painted band begins.
+constexpr int kSectionSamples = 24;                   ///< Samples of the centre line in one section of the track.
+constexpr float kLinesRepeat = 14;                    ///< m of track that one repeat of the asphalt's texture covers.
+constexpr float kKerbTurn = 1 / 90.f;                 ///< 1/m: corners tighter than this have kerbs.
+constexpr float kKerbRise = 0.04f;                    ///< m above the asphalt.
+constexpr float kPaintRise = 0.012f;                  ///< m: the start line's paint, over the asphalt.
+constexpr float kBandFrom = 0.62f;                    ///< m up the barrier's face where its painted band begins.
 constexpr float kStripLow = 0.8f, kStripHigh = 0.9f;  ///< m: the light strip along the barrier's face.
 constexpr float kBarrierFace = kHalfWidth + kBarrierGap;
 constexpr float kFenceHeight = 2.8f;  ///< m: the catch fence on the barrier, which no car clears.
@@ -92,8 +92,9 @@ void AddStretch(const TrackPoint& from, const TrackPoint& to, float toAlong, int
     for (const float sign : {-1.f, 1.f}) {
         const Side side{from, to, sign};
         side.Flat(out.ground, kHalfWidth, kBarrierFace, kTrackTop, kRunOff);
-        if (corner) side.Flat(out.ground, kHalfWidth, kHalfWidth + kKerbWidth, kTrackTop + kKerbRise,
-                              index % 2 ? kKerbRed : kKerbWhite);
+        if (corner)
+            side.Flat(out.ground, kHalfWidth, kHalfWidth + kKerbWidth, kTrackTop + kKerbRise,
+                      index % 2 ? kKerbRed : kKerbWhite);
         // The barrier: a concrete wall with a painted band, a light strip along its face, and a top and a back.
         const Color band = (index / 2) % 2 ? kBarrierBand : kKerbWhite;
         side.Upright(out.barrier, kBarrierFace, 0, kBandFrom, true, kConcrete);

@@ -10,10 +10,10 @@
 namespace slipline {
 namespace {
 
-constexpr float kStillSpeed = 0.1f;       ///< m/s below which the car isn't sliding at all.
-constexpr float kFullSpeed = 45;          ///< km/h from which the pull is at full strength.
-constexpr float kFullSlide = 10;          ///< Degrees of slide from which the pull is at full strength.
-constexpr float kSlideDamping = 0.5f;     ///< Of the sideways speed, taken off each second.
+constexpr float kStillSpeed = 0.1f;    ///< m/s below which the car isn't sliding at all.
+constexpr float kFullSpeed = 45;       ///< km/h from which the pull is at full strength.
+constexpr float kFullSlide = 10;       ///< Degrees of slide from which the pull is at full strength.
+constexpr float kSlideDamping = 0.5f;  ///< Of the sideways speed, taken off each second.
 constexpr float kDegreesPerRadian = 57.29578f;
 
 }  // namespace

@@ -20,7 +20,7 @@ public:
     // Settings
     Ref<QVX_CarController> carController;  ///< On the same object; looked up once.
     Ref<KZ_WaypointManager> waypointManager;
-    float lateralThreshold = 1.15f;         ///< m the look-ahead point may stray before the car is pulled back.
+    float lateralThreshold = 1.15f;          ///< m the look-ahead point may stray before the car is pulled back.
     float correctiveForceMultiplier = 0.8f;  ///< m/s² of pull for each metre strayed, at full slide and speed.
 
     // State

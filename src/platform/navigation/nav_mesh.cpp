@@ -79,8 +79,8 @@ bool BuildPolygons(const CollisionMesh& triangles, const rcConfig& config, BakeS
     std::vector<unsigned char> areas(triangleCount, RC_NULL_AREA);
     const float* const vertices = Raw(triangles.vertices.front());
 
-    if (!rcCreateHeightfield(&context, *scratch.solid, config.width, config.height, config.bmin, config.bmax,
-                             config.cs, config.ch))
+    if (!rcCreateHeightfield(&context, *scratch.solid, config.width, config.height, config.bmin, config.bmax, config.cs,
+                             config.ch))
         return false;
     rcMarkWalkableTriangles(&context, config.walkableSlopeAngle, vertices, vertexCount, indices.data(), triangleCount,
                             areas.data());
@@ -190,7 +190,8 @@ std::shared_ptr<NavMesh> NavMesh::Bake(const CollisionMesh& triangles, const Nav
     }
     rcPolyMesh& polygons = *scratch.polygons;
     if (polygons.npolys == 0) return nullptr;
-    for (int i = 0; i < polygons.npolys; ++i) polygons.flags[i] = polygons.areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+    for (int i = 0; i < polygons.npolys; ++i)
+        polygons.flags[i] = polygons.areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
 
     dtNavMeshCreateParams params{};
     params.verts = polygons.verts;
@@ -367,8 +368,8 @@ void AppendRound(const Mat4& toWorld, Vec3 center, Quat axes, float radius, floa
     int rings = 0;
     for (int cap = 0; cap < 2; ++cap) {
         for (int ring = 1; ring <= kRingsPerCap; ++ring) {
-            const float angle = (cap == 0 ? -90 + 90.f * ring / (kRingsPerCap + 1) : 90.f * (ring - 1) / kRingsPerCap) *
-                                kDegToRad;
+            const float angle =
+                (cap == 0 ? -90 + 90.f * ring / (kRingsPerCap + 1) : 90.f * (ring - 1) / kRingsPerCap) * kDegToRad;
             const float y = (cap == 0 ? -halfLength : halfLength) + radius * std::sin(angle);
             for (int segment = 0; segment < kSegments; ++segment) {
                 const float around = 2 * kPi * segment / kSegments;

@@ -25,8 +25,8 @@ struct NavMeshBuildSettings {
 
 /// Where a query met the mesh.
 struct NavMeshHit {
-    Vec3 position;  ///< On the mesh, world space.
-    Vec3 normal;    ///< Of the mesh there, upwards.
+    Vec3 position;       ///< On the mesh, world space.
+    Vec3 normal;         ///< Of the mesh there, upwards.
     float distance = 0;  ///< m from the point asked about.
 };
 

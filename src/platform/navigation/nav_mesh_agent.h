@@ -13,11 +13,11 @@ namespace slipline {
 /// agent size; `radius` and `height` say how near the mesh the object must be to count as on it.
 class NavMeshAgent : public Component {
 public:
-    float radius = 0.5f;          ///< m across the ground within which the mesh is looked for.
-    float height = 2;             ///< m above and below within which the mesh is looked for.
-    float speed = 3.5f;           ///< m/s of the desired velocity.
-    float acceleration = 8;       ///< m/s²: with `autoBraking`, the desired speed falls to reach the end at rest.
-    float stoppingDistance = 0;   ///< m from the end at which it wants to stop.
+    float radius = 0.5f;         ///< m across the ground within which the mesh is looked for.
+    float height = 2;            ///< m above and below within which the mesh is looked for.
+    float speed = 3.5f;          ///< m/s of the desired velocity.
+    float acceleration = 8;      ///< m/s²: with `autoBraking`, the desired speed falls to reach the end at rest.
+    float stoppingDistance = 0;  ///< m from the end at which it wants to stop.
     bool autoBraking = true;
 
     /// Plans the way there, unless the destination is within a small distance of the current one, which then holds.

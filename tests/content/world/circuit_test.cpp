@@ -87,7 +87,8 @@ TEST_F(CircuitScene, SevenCarsStartOnTheGridFacingTheLap) {
         const std::optional<NavMeshHit> ground = Navigation::SamplePosition(spawn.Position(), 1);
         EXPECT_TRUE(ground) << i;
         EXPECT_GT(Dot(spawn.Forward(), At(kStartAlong).forward), 0.98f) << i;
-        for (std::size_t j = 0; j < i; ++j) EXPECT_GT(Distance(spawn.Position(), race->spawnPoints[j]->Position()), 5) << i;
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_GT(Distance(spawn.Position(), race->spawnPoints[j]->Position()), 5) << i;
     }
 }
 

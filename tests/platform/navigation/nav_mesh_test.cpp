@@ -106,7 +106,7 @@ TEST(NavMesh, AnUnreachableEndGivesAPartialPathToTheNearestPoint) {
     NavMeshPath path;
     ASSERT_TRUE(Navigation::CalculatePath({-10, 0, 0}, {10, 0, 0}, path));
     EXPECT_EQ(path.status, NavMeshPath::Status::Partial);
-    EXPECT_NEAR(path.corners.back().x, -6.5f, 0.4f);  // the first island's edge, less the radius
+    EXPECT_NEAR(path.corners.back().x, -6.5f, 0.4f);                       // the first island's edge, less the radius
     EXPECT_FALSE(Navigation::CalculatePath({0, 0, 0}, {10, 0, 0}, path));  // between them, over nothing
     EXPECT_EQ(path.status, NavMeshPath::Status::Invalid);
     EXPECT_EQ(path.Length(), 0);

@@ -123,7 +123,8 @@ TEST_F(RenderScene, LampsThatAreOffOrShineAwayLeaveTheLightSlotsToOnesThatReach)
     // A night: no sun, little sky, and a red lamp beside the box's face towards the camera.
     Shared<Environment>().sunIntensity = 0;
     Shared<Environment>().ambientIntensity = 0.05f;
-    Object::Create("Red Lamp", {{-2.5f, 1.5f, 5}, kIdentity}).Add<Light>(Light::Type::Point, Color::Hex(0xff2010), 4, 6);
+    Object::Create("Red Lamp", {{-2.5f, 1.5f, 5}, kIdentity})
+        .Add<Light>(Light::Type::Point, Color::Hex(0xff2010), 4, 6);
     const Vec3 face{-1.01f, 1, 6};
     const float alone = At(Draw(), face).r;
     ASSERT_GT(alone, 0.3f);
