@@ -27,6 +27,8 @@ namespace {
 constexpr int kMaxLights = 4;
 /// m added to a vertex light's distance when a draw's few lights are chosen: more than any light reaches.
 constexpr float kVertexLightPenalty = 1e4f;
+/// Of a spot's range that a thing must stretch out in front of it to count as in its beam.
+constexpr float kSpotReachShare = 0.1f;
 constexpr int kInstanceLocation = 4;
 constexpr GLsizei kVertexStride = 36;  // position, normal, uv as floats; colour as four bytes
 constexpr int kBloomDivisor = 4;       // the bloom is blurred at this fraction of the scene's size
@@ -752,9 +754,13 @@ void Renderer::Device::SetLights(Program& program, const DrawItem& item, int max
         float gap = Distance(light.position, item.bounds.ClosestPoint(light.position));
         if (gap > light.range) continue;
         gap += light.penalty;
-        // A spot that shines away from the middle of the thing, such as a car's headlight from its own body, lights
+        // A spot that the thing hardly reaches out in front of, such as a car's headlight in its own body, lights
         // little of it: it yields to any light that reaches the thing fully.
-        if (light.cosOuter > -1 && Dot(item.bounds.Center() - light.position, light.direction) < 0) gap += light.range;
+        if (light.cosOuter > -1) {
+            const float ahead = Dot(item.bounds.Center() - light.position, light.direction) +
+                                Dot(item.bounds.Extents(), glm::abs(light.direction));
+            if (ahead < kSpotReachShare * light.range) gap += light.range;
+        }
         if (count < maxLights) {
             chosen[count++] = {gap, i};
         } else if (gap < chosen[count - 1].first) {
