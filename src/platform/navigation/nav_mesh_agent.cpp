@@ -15,7 +15,8 @@ constexpr float kReachedCorner = 0.05f;
 }  // namespace
 
 bool NavMeshAgent::SetDestination(Vec3 destination) {
-    const bool moved = !wantsPath_ || Distance(destination, destination_) > kKeepDestination;
+    // Measured from where the path was planned to, so that a target that creeps away is followed.
+    const bool moved = !wantsPath_ || Distance(destination, plannedTo_) > kKeepDestination;
     destination_ = destination;
     wantsPath_ = true;
     if (moved) replan_ = true;
@@ -73,6 +74,7 @@ Vec3 NavMeshAgent::DesiredVelocity() {
 
 bool NavMeshAgent::Replan() {
     replan_ = false;
+    plannedTo_ = destination_;
     const Vec3 at = object.Position();
     const std::shared_ptr<const NavMesh> mesh = Navigation::MeshNear(at, std::hypot(radius, height));
     if (!mesh) {

@@ -48,6 +48,7 @@ private:
     std::unique_ptr<NavMeshCorridor> corridor_;
     NavMeshPath path_;
     Vec3 destination_{0};
+    Vec3 plannedTo_{0};  ///< The destination of the last search.
     bool wantsPath_ = false;
     bool replan_ = false;
     std::uint32_t seenPose_ = 0;

@@ -165,6 +165,11 @@ TEST(NavMeshAgent, WantsToGoTowardsTheNextCornerAndFollowsItsObject) {
     EXPECT_THAT(agent.Path().corners.front(), IsNear(Vec3(11, 0, 2), 0.3f));
     EXPECT_LT(agent.DesiredVelocity().x, 0);
 
+    // A destination that creeps away a little at a time is followed, though no single step is worth a new search.
+    for (int step = 1; step <= 10; ++step) agent.SetDestination({-5 + 0.3f * static_cast<float>(step), 0, 10});
+    EXPECT_THAT(agent.Path().corners.back(), IsNear(Vec3(-2, 0, 10), 0.6f));
+    agent.SetDestination({-5, 0, 10});
+
     // At the end it wants to stand still.
     agent.object.SetPosition({-5, 0.3f, 10});
     EXPECT_LT(Length(agent.DesiredVelocity()), 0.5f);
