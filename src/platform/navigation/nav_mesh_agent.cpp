@@ -87,6 +87,8 @@ bool NavMeshAgent::Replan() {
 
 void NavMeshAgent::Refresh() {
     if (!wantsPath_) return;
+    // A mesh whose surface went away is planned over no more.
+    if (corridor_ && corridor_->IsValid() && !Navigation::Offers(*corridor_->Mesh())) replan_ = true;
     const std::uint32_t pose = object.WorldPoseVersion();
     const bool moved = !seenAny_ || pose != seenPose_;
     seenPose_ = pose;

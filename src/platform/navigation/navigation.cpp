@@ -70,6 +70,12 @@ std::shared_ptr<const NavMesh> MeshNear(Vec3 point, float maxDistance) {
     return nearest;
 }
 
+bool Offers(const NavMesh& mesh) {
+    return std::ranges::any_of(Shared<Surfaces>().enabled, [&mesh](const Ref<NavMeshSurface>& surface) {
+        return surface && surface->Data().get() == &mesh;
+    });
+}
+
 std::optional<NavMeshHit> SamplePosition(Vec3 point, float maxDistance) {
     const std::shared_ptr<const NavMesh> mesh = MeshNear(point, maxDistance);
     return mesh ? mesh->SamplePosition(point, maxDistance) : std::nullopt;

@@ -41,6 +41,8 @@ namespace Navigation {
 
 /// The mesh nearest a point within `maxDistance`; null when there is none.
 std::shared_ptr<const NavMesh> MeshNear(Vec3 point, float maxDistance);
+/// Whether an enabled surface still offers this mesh.
+bool Offers(const NavMesh& mesh);
 /// The nearest point of any mesh within `maxDistance` of `point`.
 std::optional<NavMeshHit> SamplePosition(Vec3 point, float maxDistance);
 /// The shortest way from `from` to `to`; see NavMesh::CalculatePath.

@@ -134,7 +134,10 @@ TEST(NavMesh, ADisabledSurfaceAnswersNoQueries) {
     WalledFloor ground;
     NavMeshSurface& surface = ground.Surface();
     ASSERT_TRUE(Navigation::SamplePosition({0, 0, 5}, 1));
+    NavMeshAgent& agent = Object::Create("Agent", {Vec3{-5, 0.3f, -10}, kIdentity}).Add<NavMeshAgent>();
+    ASSERT_TRUE(agent.SetDestination({-5, 0, 10}));
     surface.SetEnabled(false);
+    EXPECT_FALSE(agent.HasPath());
     EXPECT_FALSE(Navigation::SamplePosition({0, 0, 5}, 1));
     NavMeshPath path;
     EXPECT_FALSE(Navigation::CalculatePath({-5, 0, -10}, {-5, 0, 10}, path));
