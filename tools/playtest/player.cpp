@@ -325,6 +325,12 @@ Json Player::Execute(std::string_view line) {
         }
         return Error("no visible text contains \"" + words.rest + "\"");
     }
+    if (name == "noerrors") {
+        const LogHistory& log = Shared<LogHistory>();
+        if (log.errorCount == 0) return Ok();
+        return Error(fmt::format("{} error lines, the first: {}", log.errorCount,
+                                 log.firstErrors.empty() ? std::string() : log.firstErrors.front()));
+    }
     if (name == "look") {
         // look NAME RRGGBB TEXT: a visible text inside the object NAME holds TEXT, in that colour. ("#" would start a
         // comment.)

@@ -11,8 +11,8 @@ namespace slipline {
 class Light : public Component {
 public:
     enum class Type { Directional, Point, Spot };
-    /// How much a light may cost: a vertex light only gets one of a draw's few light slots that no pixel light nearer
-    /// than its range wants, so small lamps never push the headlights out.
+    /// How much a light may cost: a vertex light only gets one of a draw's few light slots that no pixel light within
+    /// reach wants, so small lamps never push the headlights or a floodlight out.
     enum class RenderMode { Auto, Pixel, Vertex };
 
     Type type = Type::Point;

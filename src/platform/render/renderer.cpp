@@ -25,6 +25,10 @@ namespace slipline {
 namespace {
 
 constexpr int kMaxLights = 4;
+/// m added to a vertex light's distance when a draw's few lights are chosen: more than any light reaches.
+constexpr float kVertexLightPenalty = 1e4f;
+/// Of a spot's range that a thing must stretch out in front of it to count as in its beam.
+constexpr float kSpotReachShare = 0.1f;
 constexpr int kInstanceLocation = 4;
 constexpr GLsizei kVertexStride = 36;  // position, normal, uv as floats; colour as four bytes
 constexpr int kBloomDivisor = 4;       // the bloom is blurred at this fraction of the scene's size
@@ -476,6 +480,8 @@ void Renderer::Device::GatherScene() {
         const auto* light = static_cast<const Light*>(component.Get());
         if (!light || !light->IsActiveAndEnabled()) continue;
         const Vec3 color = Linear(light->color) * light->intensity;
+        // A lamp that is off (a car's unlit brake lights) must not take one of a draw's few light slots.
+        if (light->type != Light::Type::Directional && color == kZero) continue;
         if (light->type == Light::Type::Directional) {
             if (sunFound) continue;
             sunFound = true;
@@ -490,7 +496,8 @@ void Renderer::Device::GatherScene() {
             local.cosOuter = std::cos(half);
             local.coneSharpen = 1 / std::max(std::cos(half * 0.75f) - local.cosOuter, 1e-3f);
         }
-        if (light->renderMode == Light::RenderMode::Vertex) local.penalty = light->range;
+        // Behind every pixel light that reaches the thing, however far: a floodlight beats a car's tail lamp.
+        if (light->renderMode == Light::RenderMode::Vertex) local.penalty = kVertexLightPenalty;
         lights_.push_back(local);
     }
     if (sunDirection_ == kZero) sunDirection_ = kUp;
@@ -744,9 +751,17 @@ void Renderer::Device::SetLights(Program& program, const DrawItem& item, int max
     std::array<std::pair<float, int>, kMaxLights> chosen;
     int count = 0;
     for (int i = 0; i < static_cast<int>(lights_.size()); ++i) {
-        float gap = Distance(lights_[i].position, item.bounds.ClosestPoint(lights_[i].position));
-        if (gap > lights_[i].range) continue;
-        gap += lights_[i].penalty;
+        const LocalLight& light = lights_[i];
+        float gap = Distance(light.position, item.bounds.ClosestPoint(light.position));
+        if (gap > light.range) continue;
+        gap += light.penalty;
+        // A spot that the thing hardly reaches out in front of, such as a car's headlight in its own body, lights
+        // little of it: it yields to any light that reaches the thing fully.
+        if (light.cosOuter > -1) {
+            const float ahead = Dot(item.bounds.Center() - light.position, light.direction) +
+                                Dot(item.bounds.Extents(), glm::abs(light.direction));
+            if (ahead < kSpotReachShare * light.range) gap += light.range;
+        }
         if (count < maxLights) {
             chosen[count++] = {gap, i};
         } else if (gap < chosen[count - 1].first) {
@@ -763,7 +778,8 @@ void Renderer::Device::SetLights(Program& program, const DrawItem& item, int max
         const LocalLight& light = lights_[chosen[i].second];
         positions[i] = Vec4(light.position, 1 / (light.range * light.range));
         colors[i] = Vec4(light.color, light.cosOuter);
-        directions[i] = Vec4(light.direction, light.cosOuter < -1 ? 0 : light.coneSharpen);
+        // A point light's cone must let everything through: with its cosine of -2, a sharpening of 1 does.
+        directions[i] = Vec4(light.direction, light.cosOuter < -1 ? 1 : light.coneSharpen);
     }
     glUniform1i(program["uLightCount"], count);
     if (count == 0) return;

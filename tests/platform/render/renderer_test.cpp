@@ -119,6 +119,46 @@ TEST_F(RenderScene, ShowsSkyLitAndShadedFacesAndFog) {
     EXPECT_GT(Shared<Renderer>().LastFrame().drawCalls, 2);
 }
 
+TEST_F(RenderScene, LampsThatAreOffOrShineAwayLeaveTheLightSlotsToOnesThatReach) {
+    // A night: no sun, little sky, and a red lamp beside the box's face towards the camera.
+    Shared<Environment>().sunIntensity = 0;
+    Shared<Environment>().ambientIntensity = 0.05f;
+    Object::Create("Red Lamp", {{-2.5f, 1.5f, 5}, kIdentity})
+        .Add<Light>(Light::Type::Point, Color::Hex(0xff2010), 4, 6);
+    const Vec3 face{-1.01f, 1, 6};
+    const float alone = At(Draw(), face).r;
+    ASSERT_GT(alone, 0.3f);
+
+    struct Case {
+        const char* name;
+        Light::Type type;
+        float intensity;
+        Light::RenderMode mode;
+        float range;
+    };
+    const Case cases[] = {
+        {"lamps that are off", Light::Type::Point, 0, Light::RenderMode::Auto, 20},
+        {"spots on its far side that shine away, as a car's headlights do", Light::Type::Spot, 30,
+         Light::RenderMode::Auto, 20},
+        {"small vertex lamps nearer than it", Light::Type::Point, 30, Light::RenderMode::Vertex, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Object*> lamps;
+        // As many as a draw may have, all nearer to the box than the red lamp, and blue, so that only the red lamp
+        // shows in the red channel.
+        for (int i = 0; i < 4; ++i) {
+            Object& lamp = Object::Create("Lamp", {{0.2f * static_cast<float>(i) - 0.3f, 1.5f, 6.9f}, kIdentity});
+            Light& light = lamp.Add<Light>(c.type, Color::Hex(0x0000ff), c.intensity, c.range);
+            light.spotAngle = 60;
+            light.renderMode = c.mode;
+            lamps.push_back(&lamp);
+        }
+        EXPECT_NEAR(At(Draw(), face).r, alone, 0.05f);
+        for (Object* lamp : lamps) lamp->DestroyNow();
+    }
+}
+
 TEST_F(RenderScene, OverlayLiesOnTopAndKeepsToItsClipRectangle) {
     DrawList2D overlay;
     const auto quad = [&](PixelRect r, std::uint32_t rgba, PixelRect clip) {
