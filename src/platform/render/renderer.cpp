@@ -784,7 +784,9 @@ void Renderer::Device::SetLights(Program& program, const DrawItem& item, int max
         const LocalLight& light = lights_[chosen[i].index];
         positions[i] = Vec4(light.position, 1 / (light.range * light.range));
         colors[i] = Vec4(light.color, light.cosOuter);
-        directions[i] = Vec4(light.direction, light.cosOuter < -1 ? 0 : light.coneSharpen);
+        // A point light's cosOuter of -2 puts every direction at least 1 inside its "cone", so a sharpening of 1
+        // lights all round; 0 would light nothing.
+        directions[i] = Vec4(light.direction, light.cosOuter < -1 ? 1 : light.coneSharpen);
     }
     glUniform1i(program["uLightCount"], count);
     if (count == 0) return;

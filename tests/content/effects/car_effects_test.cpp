@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "content/builders/mesh_builders.h"
 #include "content/settings/vehicle_settings.h"
 #include "content/test_drive.h"
 #include "platform/render/camera.h"
 #include "platform/render/environment.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/offscreen.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/quality.h"
@@ -96,6 +98,33 @@ float Brightness(const Texture& frame, Vec4 area) {
     return count ? float(sum / count) : 0;
 }
 
+/// Mean colour, linear-ish 0..1 sRGB values, of a rectangle of the picture given as fractions of its size.
+Color MeanColor(const Texture& frame, Vec4 area) {
+    Vec3 sum{0};
+    int count = 0;
+    for (int y = int(area.y * kSize.y); y < int((area.y + area.w) * kSize.y); ++y) {
+        for (int x = int(area.x * kSize.x); x < int((area.x + area.z) * kSize.x); ++x) {
+            const Color c = frame.GetPixel(x, y);
+            sum += Vec3(c.r, c.g, c.b);
+            ++count;
+        }
+    }
+    sum /= float(std::max(count, 1));
+    return {sum.x, sum.y, sum.z, 1};
+}
+
+/// Night: the sun and the sky all but out.
+void Nightfall() {
+    Environment& environment = Shared<Environment>();
+    for (Light* light : FindAll<Light>()) {
+        if (light->type == Light::Type::Directional) light->intensity = 0.02f;
+    }
+    environment.sunIntensity = 0.02f;
+    environment.ambientIntensity = 0.08f;
+    environment.skyZenith = Color::Hex(0x05070d);
+    environment.skyHorizon = Color::Hex(0x0c1018);
+}
+
 TEST_F(CarEffects, ADriftLeavesDarkMarksAndACloudOfSmoke) {
     Drift(2.5f);
     const Texture frame = Shoot("drift-asphalt");
@@ -163,14 +192,7 @@ TEST_F(CarEffects, AScrapeAlongTheWallSparks) {
 }
 
 TEST_F(CarEffects, AtNightTheHeadlightsLightTheRoadAndTheLampsWork) {
-    Environment& environment = Shared<Environment>();
-    for (Light* light : FindAll<Light>()) {
-        if (light->type == Light::Type::Directional) light->intensity = 0.02f;
-    }
-    environment.sunIntensity = 0.02f;
-    environment.ambientIntensity = 0.08f;
-    environment.skyZenith = Color::Hex(0x05070d);
-    environment.skyHorizon = Color::Hex(0x0c1018);
+    Nightfall();
     QVX_Lights& lights = *drive.car->Lights();
     // From over the roof, looking down the road ahead.
     const Vec3 over{0, 2.6f, -4}, ahead{0, 0, 14};
@@ -195,6 +217,38 @@ TEST_F(CarEffects, AtNightTheHeadlightsLightTheRoadAndTheLampsWork) {
     EXPECT_TRUE(drive.car->reversingNow);
     Shoot("night-reversing", {1.5f, 1.6f, -7});
     for (QVX_Light* lamp : lights.Reverselights()) EXPECT_GT(lamp->LightSource()->intensity, 0.5f);
+}
+
+TEST_F(CarEffects, PoliceLampsFlashRedThenBlueOverTheRoof) {
+    Nightfall();
+    // A light bar across the roof, as the police car will carry: a red lamp on the left, a blue one on the right.
+    Object& car = drive.car->object;
+    const Bounds body = car.FindDescendant("Body")->Get<MeshRenderer>()->WorldBounds();
+    Object& bar = car.AddChild("Light Bar", {0, body.max.y - car.Position().y + 0.08f, -0.2f});
+    bar.Add<MeshRenderer>(std::make_shared<Mesh>(BuildBox({1.0f, 0.1f, 0.22f})),
+                          std::make_shared<Material>(Material::Shader::Lit, Color::Hex(0x202226)));
+    QVX_PoliceLights& siren = bar.Add<QVX_PoliceLights>();
+    for (const float side : {-1.f, 1.f}) {
+        Light& lamp = bar.AddChild(side < 0 ? "Red" : "Blue", {side * 0.3f, 0.25f, 0})
+                          .Add<Light>(Light::Type::Point, Color::Hex(side < 0 ? 0xff2a1a : 0x2a5cff), 0, 7);
+        (side < 0 ? siren.redLights : siren.blueLights).emplace_back(lamp);
+    }
+    siren.SetSiren(true);
+    const Light& red = *siren.redLights.front();
+    const Light& blue = *siren.blueLights.front();
+    const Vec3 eye{2.5f, 3.4f, -6}, at{0, 0.4f, 0};
+    // The car and the road around it, from behind and above.
+    const Vec4 around{0, 0.3f, 1, 0.7f};
+    ASSERT_TRUE(drive.Run(3, [&] { return red.intensity > 0.95f; }));
+    const Color redFrame = MeanColor(Shoot("police-red", eye, at), around);
+    ASSERT_TRUE(drive.Run(3, [&] { return blue.intensity > 0.95f; }));
+    const Color blueFrame = MeanColor(Shoot("police-blue", eye, at), around);
+    EXPECT_LT(red.intensity, 0.05f);
+    EXPECT_GT(redFrame.r, redFrame.b + 0.03f);
+    EXPECT_GT(blueFrame.b, blueFrame.r + 0.03f);
+    siren.SetSiren(false);
+    drive.Run(0.2f);
+    EXPECT_LT(red.intensity + blue.intensity, 0.01f);
 }
 
 }  // namespace
