@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "content/builders/mesh_builders.h"
+#include "content/cars/damage_setup.h"
 #include "content/settings/vehicle_settings.h"
 #include "content/test_drive.h"
 #include "platform/render/camera.h"
@@ -17,6 +18,7 @@
 #include "platform/render/quality.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/find.h"
+#include "vehicle/damage/damage.h"
 #include "vehicle/effects/lights.h"
 #include "vehicle/effects/particles.h"
 #include "vehicle/effects/skidmarks.h"
@@ -189,6 +191,28 @@ TEST_F(CarEffects, AScrapeAlongTheWallSparks) {
     drive.Run(0.1f);
     Shoot("wall-sparks", {-3, 3, -5}, {0.5f, 0.4f, 1});
     EXPECT_GT(sparks, 20);
+}
+
+TEST_F(CarEffects, AGlancingScrapeSparksAndDoesNoDamage) {
+    // Along the wall at a few degrees to it: by 70 km/h the car's flank meets the wall's face and grinds along it.
+    drive.Place({-200, 0.3f, 2195.5f}, Yaw(87));
+    drive.Run(0.5f);
+    drive.Hold(Key::Throttle);
+    int sparks = 0;
+    const QVX_Particles& particles = *drive.car->Particles();
+    const bool sparked = drive.Run(10, [&] {
+        for (const Ref<ParticleSystem>& spark : particles.scratchSparkeList) {
+            if (spark) sparks = std::max(sparks, spark->ParticleCount());
+        }
+        return sparks > 15;
+    });
+    drive.Run(0.1f);
+    Shoot("scrape-sparks", {1.2f, 2.6f, -7}, {-0.6f, 0.6f, 2});
+    EXPECT_TRUE(sparked) << "the most sparks of one spray: " << sparks;
+    const QVX_Damage& damage = *drive.car->Damage();
+    EXPECT_TRUE(damage.repaired) << "a scrape does no damage";
+    EXPECT_EQ(LargestDent(damage), 0);
+    for (const Ref<QVX_Light>& light : damage.lights) EXPECT_FALSE(light && light->broken);
 }
 
 TEST_F(CarEffects, AtNightTheHeadlightsLightTheRoadAndTheLampsWork) {
