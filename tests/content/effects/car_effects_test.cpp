@@ -230,17 +230,26 @@ TEST_F(CarEffects, AtNightTheHeadlightsLightTheRoadAndTheLampsWork) {
     lights.highBeamHeadlights = true;
     lights.indicatorsAll = true;
     Shoot("night-high-beam", over, ahead);
+    // Dipped again for the rear, where the road behind the car shows what the brake and reversing lamps throw.
+    lights.highBeamHeadlights = false;
+    lights.indicatorsAll = false;
+    const Vec3 behind{1.5f, 1.6f, -7};
+    const Vec4 roadBehind{0.3f, 0.72f, 0.4f, 0.2f};
     // Rolling forward, so that the brake pedal brakes rather than selects reverse.
     drive.ReachSpeed(30, 10);
     drive.Release(Key::Throttle);
+    drive.Run(0.3f);
+    const Color rolling = MeanColor(Shoot("night-rear", behind), roadBehind);
     drive.Hold(Key::Brake);
     drive.Run(0.3f);
-    Shoot("night-rear-brake-hazard", {1.5f, 1.6f, -7});
+    const Color braking = MeanColor(Shoot("night-rear-brake", behind), roadBehind);
     for (QVX_Light* brake : lights.Brakelights()) EXPECT_NEAR(brake->LightSource()->intensity, brake->intensity, 0.05f);
+    EXPECT_GT(braking.r - braking.b, rolling.r - rolling.b + 0.01f) << "the brake lamps redden the road behind";
     drive.Run(4);
     EXPECT_TRUE(drive.car->reversingNow);
-    Shoot("night-reversing", {1.5f, 1.6f, -7});
+    const Color reversing = MeanColor(Shoot("night-reversing", behind), roadBehind);
     for (QVX_Light* lamp : lights.Reverselights()) EXPECT_GT(lamp->LightSource()->intensity, 0.5f);
+    EXPECT_GT(reversing.g, rolling.g + 0.03f) << "the reversing lamps light the road behind";
 }
 
 TEST_F(CarEffects, PoliceLampsFlashRedThenBlueOverTheRoof) {
