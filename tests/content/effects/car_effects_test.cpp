@@ -244,12 +244,12 @@ TEST_F(CarEffects, AtNightTheHeadlightsLightTheRoadAndTheLampsWork) {
     drive.Run(0.3f);
     const Color braking = MeanColor(Shoot("night-rear-brake", behind), roadBehind);
     for (QVX_Light* brake : lights.Brakelights()) EXPECT_NEAR(brake->LightSource()->intensity, brake->intensity, 0.05f);
-    EXPECT_GT(braking.r - braking.b, rolling.r - rolling.b + 0.01f) << "the brake lamps redden the road behind";
+    EXPECT_GT(braking.r - braking.b, rolling.r - rolling.b + 0.05f) << "the brake lamps redden the road behind";
     drive.Run(4);
     EXPECT_TRUE(drive.car->reversingNow);
     const Color reversing = MeanColor(Shoot("night-reversing", behind), roadBehind);
     for (QVX_Light* lamp : lights.Reverselights()) EXPECT_GT(lamp->LightSource()->intensity, 0.5f);
-    EXPECT_GT(reversing.g, rolling.g + 0.03f) << "the reversing lamps light the road behind";
+    EXPECT_GT(reversing.g, rolling.g + 0.15f) << "the reversing lamps light the road behind";
 }
 
 TEST_F(CarEffects, PoliceLampsFlashRedThenBlueOverTheRoof) {
