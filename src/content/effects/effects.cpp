@@ -34,8 +34,9 @@ const Cloud kTyreSmoke{
     {1.6f, 2.4f}, {0.6f, 1.6f}, {0.5f, 0.9f}, Color::Hex(0xe4e6ea, 0.55f), 4.5f, 0, -0.04f, 0.9f, 50, 300, 6, 70};
 const Cloud kGrassDust{
     {0.8f, 1.4f}, {1.5f, 3.0f}, {0.45f, 0.75f}, Color::Hex(0xa48a58, 0.9f), 3.5f, 0, 0.4f, 1.5f, 55, 220, 12, 90};
+// Sand's cloud is a shade darker and warmer than the sunlit sand under it, or it vanishes against it.
 const Cloud kSandDust{
-    {1.2f, 2.0f}, {1.2f, 2.6f}, {0.5f, 0.8f}, Color::Hex(0xd9c08e, 0.45f), 4, 0, 0.15f, 1.2f, 60, 240, 8, 70};
+    {1.2f, 2.2f}, {1.5f, 3.2f}, {0.6f, 0.9f}, Color::Hex(0xc4a270, 0.7f), 4.5f, 0, 0.08f, 1.2f, 60, 260, 12, 90};
 
 Template WheelCloud(std::string name, const Cloud& cloud) {
     return Template(std::move(name), [cloud](Object& root) {
