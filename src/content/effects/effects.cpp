@@ -76,7 +76,7 @@ struct Spray {
 // side, clear of the car's body and the wall's face. An impact's burst is hot and quick; a scrape's streaks are longer
 // and opaque, so that they read against a pale wall as well as against the road.
 const Spray kImpactSpray{{0.25f, 0.6f}, {4, 9}, 70, 0.05f, ParticleSystem::Blend::Additive};
-const Spray kScrapeSpray{{0.3f, 0.7f}, {3, 7}, 55, 0.07f, ParticleSystem::Blend::Alpha};
+const Spray kScrapeSpray{{0.3f, 0.7f}, {3, 7}, 55, 0.09f, ParticleSystem::Blend::Alpha};
 
 /// Hot streaks that fall: yellow when thrown, orange as they cool.
 ParticleSystem& AddSparks(Object& root, const Spray& spray, int burst, float rate, bool looping) {
@@ -87,7 +87,7 @@ ParticleSystem& AddSparks(Object& root, const Spray& spray, int burst, float rat
     system.playOnAwake = looping;
     system.startLifetime = spray.lifetime;
     system.startSpeed = spray.speed;
-    system.startSize = {0.08f, 0.13f};
+    system.startSize = {0.05f, 0.09f};
     system.startColor = Color::Hex(0xffc45c);
     system.endColor = Color{1, 0.45f, 0.12f, 0};
     system.endSize = 0.6f;
