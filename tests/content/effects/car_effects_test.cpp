@@ -229,7 +229,11 @@ TEST_F(CarEffects, AtNightTheHeadlightsLightTheRoadAndTheLampsWork) {
 
     lights.highBeamHeadlights = true;
     lights.indicatorsAll = true;
-    Shoot("night-high-beam", over, ahead);
+    drive.Run(0.5f);
+    const Texture main = Shoot("night-high-beam", over, ahead);
+    // The main beams light the middle of the road further ahead, just below the horizon of the picture.
+    const Vec4 farRoad{0.4f, 0.38f, 0.2f, 0.08f};
+    EXPECT_GT(Brightness(main, farRoad), Brightness(lit, farRoad) + 0.05f) << "the main beams reach further";
     // Dipped again for the rear, where the road behind the car shows what the brake and reversing lamps throw.
     lights.highBeamHeadlights = false;
     lights.indicatorsAll = false;
