@@ -22,7 +22,7 @@ struct RaceSetup {
 
 /// Everything a gameplay scene needs for a race: the race manager with its spawn points, the volume under the sea,
 /// the race screen with its driving, pause and game-over panels, the on-screen controls, the message line and the
-/// music. The scene brings its ground, its cameras and its scene manager.
+/// music. The scene brings its ground, its cameras and its scene manager, which it adds first.
 void AddRace(Scene& scene, const RaceSetup& setup);
 
 /// The message line and the music player, which outlive the scene that makes them first. The menu adds them too.

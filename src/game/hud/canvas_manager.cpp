@@ -5,6 +5,8 @@
 #include "game/race/gameplay_manager.h"
 #include "game/race/player_manager.h"
 #include "platform/input/devices.h"
+#include "platform/net/network.h"
+#include "platform/net/network_view.h"
 #include "platform/scene/find.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
@@ -36,7 +38,19 @@ void ShowPlace(Object& row, const KZ_PlayerManager& player, Text* placeText) {
     if (placeText) placeText->text = std::to_string(place);
 }
 
+/// Sets a text only when it changes, so that an unchanged row neither allocates nor lays out again.
+void Show(Text* text, const std::string& value) {
+    if (text && text->text != value) text->text = value;
+}
+
 }  // namespace
+
+const std::string& OwnerNickname(const KZ_PlayerManager& player) {
+    const NetworkView* const view = player.object.Get<NetworkView>();
+    const NetRoom* const room = Net().CurrentRoom();
+    const NetPlayer* const owner = view && room ? room->Player(view->OwnerActor()) : nullptr;
+    return owner ? owner->nickname : player.nickName;
+}
 
 int StandingsPlace(const KZ_PlayerManager& player) {
     const KZ_GameplayManager* const race = KZ_GameplayManager::Instance();
@@ -184,8 +198,8 @@ void KZ_UI_NetworkPlayerScore::OnFrame() {
         return;
     }
     timeout = 0;
-    if (playerName) playerName->text = player->nickName;
-    if (playerScore) playerScore->text = F0(player->totalDriftPoints);
+    Show(playerName, OwnerNickname(*player));
+    Show(playerScore, F0(player->totalDriftPoints));
     const KZ_GameplayManager* const race = KZ_GameplayManager::Instance();
     const bool own = race && race->currentPlayerCar.Get() == player.Get();
     if (own) {
@@ -213,8 +227,8 @@ void KZ_UI_NetworkPlayerEndScore::OnFrame() {
         object.SetActive(false);
         return;
     }
-    if (playerName) playerName->text = player->nickName;
-    if (playerScore) playerScore->text = F0(player->totalDriftPoints + player->currentDriftPoints);
+    Show(playerName, OwnerNickname(*player));
+    Show(playerScore, F0(player->totalDriftPoints + player->currentDriftPoints));
     ShowPlace(object, *player, playerPlace);
 }
 

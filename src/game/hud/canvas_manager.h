@@ -110,6 +110,9 @@ protected:
     void OnFrame() override;
 };
 
+/// The name that the room knows the car's owner by; the car's own streamed name outside a room.
+const std::string& OwnerNickname(const KZ_PlayerManager& player);
+
 /// The place of a player in the race's standings, from 1; 0 when it has none.
 int StandingsPlace(const KZ_PlayerManager& player);
 
