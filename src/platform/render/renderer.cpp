@@ -487,14 +487,10 @@ void Renderer::Device::GatherScene() {
         }
         // A lamp that is switched off gives no light, so it takes none of a draw's few light slots: a car's dark
         // main beams and indicators would otherwise crowd out the reversing lamps on the road behind it.
-        if (std::max({color.x, color.y, color.z}) <= kDarkLight) continue;
-        LocalLight local{light->object.Position(),
-                         std::max(light->range, 0.01f),
-                         color,
-                         light->object.Forward(),
-                         -2,
-                         0,
-                         std::max({color.x, color.y, color.z})};
+        const float brightness = std::max({color.x, color.y, color.z});
+        if (brightness <= kDarkLight) continue;
+        LocalLight local{
+            light->object.Position(), std::max(light->range, 0.01f), color, light->object.Forward(), -2, 0, brightness};
         if (light->type == Light::Type::Spot) {
             const float half = Clamp(light->spotAngle, 1, 179) * 0.5f * kDegToRad;
             local.cosOuter = std::cos(half);
