@@ -408,9 +408,8 @@ Json Player::State() {
     // how many of them are mixed now.
     std::size_t soundSources = 0;
     for (const Ref<Component>& source : detail::ComponentsOfType<AudioSource>()) soundSources += source ? 1 : 0;
-    state["counts"] = {{"objects", Shared<World>().ObjectCount()},
-                       {"soundSources", soundSources},
-                       {"voices", Audio::VoicesInUse()}};
+    state["counts"] = {
+        {"objects", Shared<World>().ObjectCount()}, {"soundSources", soundSources}, {"voices", Audio::VoicesInUse()}};
     const FrameStats& frame = Shared<Renderer>().LastFrame();
     state["frame"] = {{"drawCalls", frame.drawCalls}, {"triangles", frame.triangles}};
     QVX_CarController* const player = PlayerVehicle();

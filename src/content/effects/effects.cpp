@@ -119,8 +119,8 @@ Template ContactSparksTemplate() {
 Template ScratchSparksTemplate() {
     return Template("Scratch Sparks", [](Object& root) {
         // The rate multiplier is the sliding speed in m/s, so a scrape at 10 m/s throws about 160 a second. Each of the
-        // pool's effects is moved to its contact point whenever it has stopped playing, so a long spray with short-lived
-        // sparks follows the scrape closely.
+        // pool's effects is moved to its contact point whenever it has stopped playing, so a long spray with
+        // short-lived sparks follows the scrape closely.
         AddSparks(root, kScrapeSpray, 3, 16, false).duration = 0.5f;
     });
 }

@@ -130,8 +130,8 @@ struct LocalLight {
     float range;
     Vec3 color;  ///< Linear, times intensity.
     Vec3 direction;
-    float cosOuter;     ///< -1 for a point light, which lights every way.
-    float coneSharpen;  ///< 1 / (cos inner - cos outer).
+    float cosOuter;       ///< -1 for a point light, which lights every way.
+    float coneSharpen;    ///< 1 / (cos inner - cos outer).
     float brightness;     ///< Linear, its brightest channel.
     bool vertex = false;  ///< Gets a draw's light slot only after every other light that reaches it.
 };
