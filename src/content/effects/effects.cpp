@@ -31,7 +31,7 @@ struct Cloud {
 
 // The smoke rises and lingers; grass throws a dark, low spray; sand a wide pale cloud.
 const Cloud kTyreSmoke{
-    {1.6f, 2.4f}, {0.6f, 1.6f}, {0.5f, 0.9f}, Color::Hex(0xe4e6ea, 0.55f), 4.5f, 0, -0.04f, 0.9f, 50, 300, 6, 70};
+    {1.6f, 2.4f}, {0.6f, 1.6f}, {0.5f, 0.9f}, Color::Hex(0xe4e6ea, 0.55f), 4.5f, 0, -0.04f, 0.9f, 50, 300, 2.5f, 70};
 const Cloud kGrassDust{
     {0.8f, 1.4f}, {1.5f, 3.0f}, {0.45f, 0.75f}, Color::Hex(0xa48a58, 0.9f), 3.5f, 0, 0.4f, 1.5f, 55, 220, 12, 90};
 // Sand's cloud is a shade darker and warmer than the sunlit sand under it, or it vanishes against it.
