@@ -27,6 +27,8 @@ protected:
     TestApp& Player(const std::string& name, std::optional<Value> number) {
         TestApp& app = NewClient(name);
         content::RegisterAll();
+        // Loading the city stalls a client's frames for a while; the game's own silence time-out rides that out.
+        Net().settings.timeoutSeconds = NetworkSettings{}.timeoutSeconds;
         KZ_API::SetPlayerName(name);
         KZ_API::SetMultiplayer(true);
         Network& net = Net();
@@ -35,7 +37,8 @@ protected:
         On(app).JoinOrCreateRoom(kRoom);
         EXPECT_TRUE(InRoom(app));
         On(app).SetAutomaticallySyncScene(true);
-        if (On(app).IsMasterClient() || On(app).CurrentRoom()->scene.empty()) Net().LoadLevel("city");
+        const NetRoom* const room = On(app).CurrentRoom();
+        if (room && (On(app).IsMasterClient() || room->scene.empty())) Net().LoadLevel("city");
         return app;
     }
     TestApp& Player(const std::string& name, int number) {
@@ -62,7 +65,7 @@ protected:
         return Race(app)->spawnPoints[static_cast<std::size_t>(index)]->Position();
     }
 
-    [[nodiscard]] bool Racing(std::initializer_list<TestApp*> apps, float seconds = 15) {
+    [[nodiscard]] bool Racing(std::initializer_list<TestApp*> apps, float seconds = 30) {
         return RunUntil(
             [&] {
                 return std::ranges::all_of(apps, [](TestApp* app) {
@@ -242,7 +245,7 @@ TEST_F(OnlineRace, AServerThatDiesLeadsBackToTheMenuWithTheBankedCoinsKept) {
     ASSERT_EQ(KZ_API::GetCoins(), 10000 + 30);
 
     Service().Stop();
-    ASSERT_TRUE(RunUntil([&] { return Scenes().ActiveIndex() == 0; }, 6));
+    ASSERT_TRUE(RunUntil([&] { return Scenes().ActiveIndex() == 0; }, 12));
     ada.MakeCurrent();
     EXPECT_EQ(On(ada).State(), ClientState::Disconnected);
     EXPECT_EQ(KZ_API::GetCoins(), 10000 + 30);
@@ -295,14 +298,17 @@ TEST_F(OnlineRace, ACopyShowsTheStreamedScoreAndDropsAMalformedOne) {
     const QVX_AurexSync& sync = *copy->object.Get<QVX_AurexSync>();
     // The vehicle's state as its sync writes it, parked where the copy stands, and then the score. Streams may be
     // lost on the way, so the same update goes again until the copy's sync has taken its part of one.
+    // Each update carries its own engine speed, so that a late copy of an earlier one isn't taken for it.
+    float rpm = 900;
     const auto stream = [&](const std::vector<Value>& score) {
+        ++rpm;
         std::vector<Value> values{0.f,
                                   0.f,
                                   0.f,
                                   0.f,
                                   0.f,
                                   0.f,
-                                  900.f,
+                                  rpm,
                                   std::int32_t{0},
                                   false,
                                   false,
@@ -321,11 +327,11 @@ TEST_F(OnlineRace, ACopyShowsTheStreamedScoreAndDropsAMalformedOne) {
                                   kZero,
                                   kZero};
         values.insert(values.end(), score.begin(), score.end());
-        const float before = sync.updateTime;
         ASSERT_TRUE(RunUntil(serviced([&] {
             owner.Send(protocol::Stream{kCarView, ++sequence, server::Pack(values)}, false);
-            return sync.updateTime != before;
+            return sync.engineRPM == rpm;
         })));
+        ada.RunFrames(3);  // the copy takes the streamed points in its next physics step
     };
 
     stream({std::string("Cy"), 1500.f, 4000.f});

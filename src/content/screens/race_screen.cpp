@@ -233,7 +233,7 @@ void AddGameOverPanel(Object& screen, KZ_UICanvasManager& hud) {
     panel.Parent()->SetActive(false);
 }
 
-void AddRaceScreen(Scene& scene, KZ_GameplayManager& race) {
+RaceScreen AddRaceScreen(Scene& scene, KZ_GameplayManager& race) {
     Object& screen = AddScreen(scene.Add("Race Canvas"), 1);
     KZ_UICanvasManager& hud = screen.Add<KZ_UICanvasManager>();
 
@@ -252,6 +252,7 @@ void AddRaceScreen(Scene& scene, KZ_GameplayManager& race) {
 
     AddPausePanel(screen, hud, race);
     AddGameOverPanel(screen, hud);
+    return {race, hud, driving};
 }
 
 void AddOutOfBounds(Scene& scene, const RaceSetup& setup) {
@@ -296,7 +297,7 @@ void AddMessageLineAndMusic(Scene& scene) {
     music.Add<KZ_SoundtrackManager>().audioSource = &source;
 }
 
-void AddRace(Scene& scene, const RaceSetup& setup) {
+RaceScreen AddRace(Scene& scene, const RaceSetup& setup) {
     // The race says which car is the player's: another player's car that arrives later must not take the camera.
     if (QVX_SceneManager* const vehicles = scene.Get<QVX_SceneManager>()) vehicles->registerLastVehicleAsPlayer = false;
     Object& manager = scene.Add("Gameplay Manager");
@@ -310,8 +311,9 @@ void AddRace(Scene& scene, const RaceSetup& setup) {
                                                      setup.spawnPoints[i].rotation));
     }
     AddOutOfBounds(scene, setup);
-    AddRaceScreen(scene, race);
+    const RaceScreen screen = AddRaceScreen(scene, race);
     AddMessageLineAndMusic(scene);
+    return screen;
 }
 
 }  // namespace slipline::content

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/challenges/tolvar_manager.h"
 #include "game/race/gameplay_manager.h"
 #include "game/race/player_manager.h"
 #include "platform/input/devices.h"
@@ -166,12 +167,23 @@ void KZ_UICanvasManager::OnLateFrame() {
     if (countDown && race) countDown->text = FormatTimer(race->currentTimer);
     ShowCombo();
     QVX_CarController* const car = player->CarController();
-    if (speedText && car) {
-        const auto settings = QVX_RuntimeSettings::QVXSettingsInstance();
-        const bool mph = settings && settings->useMPH;
-        speedText->text = std::to_string(static_cast<int>(car->absoluteSpeed() * (mph ? kMilesPerKilometre : 1)));
+    if (!car) return;
+    const auto settings = QVX_RuntimeSettings::QVXSettingsInstance();
+    const bool mph = settings && settings->useMPH;
+    const int speed = static_cast<int>(car->absoluteSpeed() * (mph ? kMilesPerKilometre : 1));
+    if (speedText) {
+        speedText->text = std::to_string(speed);
         if (speedUnitText) speedUnitText->text = mph ? "mph" : "km/h";
     }
+    FeedChallenges(speed);
+}
+
+void KZ_UICanvasManager::FeedChallenges(int speed) {
+    if (!tolvarManager) return;
+    tolvarManager->currentDriftPoint = static_cast<int>(player->currentDriftPoints);
+    tolvarManager->currentSpeed = speed;
+    QVX_CarController* const car = player->CarController();
+    tolvarManager->arabaUcuyorMu = car && !car->IsGrounded();
 }
 
 void KZ_UICanvasManager::ShowCombo() {
