@@ -159,6 +159,51 @@ TEST_F(RenderScene, LampsThatAreOffOrShineAwayLeaveTheLightSlotsToOnesThatReach)
     }
 }
 
+/// Point and spot lights brighten the ground under them; dark ones leave their slots to lights that shine. Each case
+/// hangs its lamps 1 m above the ground beside the box and measures the ground right under the first.
+TEST_F(RenderScene, PointAndSpotLightsLightTheGroundAndDarkOnesGiveWayToLitOnes) {
+    struct Lamp {
+        Light::Type type;
+        float intensity;
+        Vec3 offset;  ///< From the measured spot.
+    };
+    struct Case {
+        const char* name;
+        std::vector<Lamp> lamps;
+        bool lit;
+    };
+    const Vec3 spot{-1.5f, 0, 4};
+    const Lamp pointLamp{Light::Type::Point, 2, {0, 1, 0}};
+    const Lamp spotLamp{Light::Type::Spot, 2, {0, 1, 0}};
+    const Lamp darkNearer{Light::Type::Point, 0, {0, 0.3f, 0}};
+    const Case cases[] = {
+        {"a point light", {pointLamp}, true},
+        {"a spot light pointing down", {spotLamp}, true},
+        {"a point light at intensity 0", {{Light::Type::Point, 0, {0, 1, 0}}}, false},
+        {"a point light behind more dark ones than a draw has slots",
+         {pointLamp, darkNearer, darkNearer, darkNearer, darkNearer},
+         true},
+    };
+    Quality::SetLevel(3);
+    const Color unlit = At(Draw(), spot);
+    for (const Case& c : cases) {
+        std::vector<Object*> made;
+        for (const Lamp& lamp : c.lamps) {
+            Object& holder = Object::Create("Lamp", {spot + lamp.offset, LookRotation(-kUp, kForward)});
+            Light& light = holder.Add<Light>(lamp.type, kWhite, lamp.intensity, 6);
+            light.spotAngle = 90;
+            made.push_back(&holder);
+        }
+        const Color seen = At(Draw(), spot);
+        if (c.lit) {
+            EXPECT_GT(Brightness(seen), Brightness(unlit) + 0.3f) << c.name;
+        } else {
+            EXPECT_NEAR(Brightness(seen), Brightness(unlit), 0.02f) << c.name;
+        }
+        for (Object* holder : made) holder->DestroyNow();
+    }
+}
+
 TEST_F(RenderScene, OverlayLiesOnTopAndKeepsToItsClipRectangle) {
     DrawList2D overlay;
     const auto quad = [&](PixelRect r, std::uint32_t rgba, PixelRect clip) {
