@@ -76,9 +76,9 @@ protected:
 TEST(CustomizationColor, PaintsTheListedColoursAndNothingOutsideTheList) {
     using Picked = QVX_UI_Color::PickedColor;
     const std::pair<int, Color> cases[] = {
-        {0, {1, 0.5f, 0, 1.5f}}, {1, {1, 0, 0, 1}}, {2, {0, 1, 0, 1}},   {3, {0, 0, 1, 1}}, {4, {0, 0, 0, 1}},
-        {5, {1, 1, 1, 1}},       {6, {0, 1, 1, 1}}, {7, {1, 0, 1, 1}},   {8, {1, 0, 0.5f, 1}},
-        {9, {0, 0, 0, 0}},       {-1, {0, 0, 0, 0}},
+        {0, {1, 0.5f, 0, 1.5f}}, {1, {1, 0, 0, 1}}, {2, {0, 1, 0, 1}},  {3, {0, 0, 1, 1}},
+        {4, {0, 0, 0, 1}},       {5, {1, 1, 1, 1}}, {6, {0, 1, 1, 1}},  {7, {1, 0, 1, 1}},
+        {8, {1, 0, 0.5f, 1}},    {9, {0, 0, 0, 0}}, {-1, {0, 0, 0, 0}},
     };
     for (const auto& [value, color] : cases) {
         EXPECT_EQ(QVX_UI_Color::ColorOf(static_cast<Picked>(value)), color) << value;
@@ -148,9 +148,9 @@ TEST_F(Garage, ACategoryTakesTapsOnlyWhenTheCarHasItsManager) {
     app.RunFrames();
 
     const std::pair<Button*, bool> expected[] = {
-        {garage.bodyPaintButton, true},    {garage.rimButton, true},       {garage.upgradeButton, true},
+        {garage.bodyPaintButton, true},      {garage.rimButton, true},     {garage.upgradeButton, true},
         {garage.customizationButton, false}, {garage.decalsButton, false}, {garage.neonsButton, false},
-        {garage.spoilersButton, false},    {garage.sirensButton, false},
+        {garage.spoilersButton, false},      {garage.sirensButton, false},
     };
     for (const auto& [button, interactable] : expected) {
         EXPECT_EQ(button->interactable, interactable) << button->object.name;
@@ -184,9 +184,9 @@ TEST_F(Garage, ShowsOnePanelAtATimeAndMarksItsButton) {
     }
 
     garage.ChooseClass(nullptr);
-    for (Object* const panel : {garage.colorClass.Get(), garage.wheelClass.Get(), garage.modificationClass.Get(),
-                                garage.upgradesClass.Get(), garage.decalsClass.Get(), garage.neonsClass.Get(),
-                                garage.spoilerClass.Get(), garage.sirenClass.Get()}) {
+    for (Object* const panel :
+         {garage.colorClass.Get(), garage.wheelClass.Get(), garage.modificationClass.Get(), garage.upgradesClass.Get(),
+          garage.decalsClass.Get(), garage.neonsClass.Get(), garage.spoilerClass.Get(), garage.sirenClass.Get()}) {
         EXPECT_FALSE(panel->IsActiveSelf()) << panel->name;
     }
 }

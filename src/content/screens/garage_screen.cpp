@@ -24,7 +24,7 @@
 namespace slipline::content {
 namespace {
 
-constexpr float kEdge = 56;  ///< Canvas units between the screen's edge and what sits at it.
+constexpr float kEdge = 56;                           ///< Canvas units between the screen's edge and what sits at it.
 constexpr float kHeader = kEdge + kTheme.touch + 24;  ///< From the top to the first thing below the header.
 constexpr float kTabsWidth = 480;
 constexpr Vec2 kTab{232, kTheme.touch};
@@ -74,7 +74,8 @@ protected:
         shown_ = NAN;
         QVX_CarController* const car = QVX_SceneManager::Instance().activePlayerVehicle;
         QVX_Customizer* const customizer = car ? car->Customizer() : nullptr;
-        QVX_VehicleUpgrade_CustomizationManager* const setup = customizer ? customizer->CustomizationManager() : nullptr;
+        QVX_VehicleUpgrade_CustomizationManager* const setup =
+            customizer ? customizer->CustomizationManager() : nullptr;
         if (slider && setup && range) {
             const QVX_SetupRange fitted = range(setup->limits);
             slider->minValue = fitted.minimum;
@@ -370,10 +371,10 @@ Object& BuildNeons(Object& holder) {
         const MaterialRef material = none ? NullNeonMaterial() : neons[i];
         const std::string label = none ? "Off" : material->name;
         const Color glow = none ? kClear : material->GetColor(MaterialProperty::kColor).WithAlpha(1);
-        const Picture picture = none ? Picture{.icon = kBlock}
-                                     : Picture{.swatch = Color::Hex(0x0b0e14), .tint = glow, .disc = true};
-        Button& card = AddCard(grid, "Neon" + (none ? std::string("Off") : label), label, picture,
-                               none ? 0 : kNeonPrice);
+        const Picture picture =
+            none ? Picture{.icon = kBlock} : Picture{.swatch = Color::Hex(0x0b0e14), .tint = glow, .disc = true};
+        Button& card =
+            AddCard(grid, "Neon" + (none ? std::string("Off") : label), label, picture, none ? 0 : kNeonPrice);
         QVX_UI_Neon& neon = card.object.Add<QVX_UI_Neon>();
         neon.material = material;
         card.onClick.Subscribe(neon, &QVX_UI_Neon::Upgrade);
@@ -556,10 +557,10 @@ Object& BuildSetup(Object& holder) {
         for (const bool front : {true, false}) {
             const QVX_SetupRange QVX_SetupLimits::*member = row.range;
             const QVX_SetupRange fallback = QVX_SetupLimits{}.*member;
-            Slider& slider = AddSetupSlider(
-                pair, (front ? "Front" : "Rear") + std::string(row.name),
-                (front ? "Front " : "Rear ") + std::string(row.label), fallback.minimum, fallback.maximum,
-                row.decimals, [member](const QVX_SetupLimits& limits) { return limits.*member; });
+            Slider& slider = AddSetupSlider(pair, (front ? "Front" : "Rear") + std::string(row.name),
+                                            (front ? "Front " : "Rear ") + std::string(row.label), fallback.minimum,
+                                            fallback.maximum, row.decimals,
+                                            [member](const QVX_SetupLimits& limits) { return limits.*member; });
             QVX_UI_CustomizationSlider& setter = slider.object.Add<QVX_UI_CustomizationSlider>();
             setter.customizationClass = front ? row.front : row.rear;
             slider.onValueChanged.Subscribe(setter.Life(), [&setter](float) { setter.OnSlider(); });
@@ -679,8 +680,8 @@ Object& BuildGarage(Object& root, KZ_MainMenuManager& manager) {
     garage.neonsClass = BuildNeons(panels);
     garage.spoilerClass = BuildParts<QVX_UI_Spoiler, &QVX_UI_Spoiler::OnClick>(
         panels, "Spoilers Panel", "Spoilers", kWingIcon, "Spoiler", {"Ducktail", "Wing", "GT Wing"}, kSpoilerPrice);
-    garage.sirenClass = BuildParts<QVX_UI_Siren, &QVX_UI_Siren::Upgrade>(
-        panels, "Sirens Panel", "Sirens", kSirenIcon, "Siren", {"Light Bar", "Beacon"}, kSirenPrice);
+    garage.sirenClass = BuildParts<QVX_UI_Siren, &QVX_UI_Siren::Upgrade>(panels, "Sirens Panel", "Sirens", kSirenIcon,
+                                                                         "Siren", {"Light Bar", "Beacon"}, kSirenPrice);
 
     // The categories, two to a row, at the bottom left; the reset below them.
     Object& tabs = AddUi(page, "Categories");

@@ -1,9 +1,9 @@
 #include "content/screens/store_screen.h"
 
 #include "content/screens/widgets.h"
-#include "platform/core/text.h"
 #include "game/garage/purchasable.h"
 #include "game/menu/main_menu_manager.h"
+#include "platform/core/text.h"
 
 namespace slipline::content {
 namespace {

@@ -43,9 +43,10 @@ void KZ_ModHandler::OnFrame() {
         if (!currentApplier) {
             Log::Warning("Player vehicle not found.");
         } else {
-            Log::Warning("{} has missing customizer component or player vehicle not found. Add customizer component to "
-                         "the vehicle to use customization features.",
-                         currentApplier->object.name);
+            Log::Warning(
+                "{} has missing customizer component or player vehicle not found. Add customizer component to "
+                "the vehicle to use customization features.",
+                currentApplier->object.name);
         }
     }
     Allow(bodyPaintButton, customizer && customizer->PaintManager());
@@ -101,8 +102,7 @@ void KZ_ModHandler::SetVertical(float ver) {
 
 void KZ_ModHandler::ResetVehicle() {
     KZ_MainMenuManager* const menu = KZ_MainMenuManager::Instance();
-    QVX_CarController* const car =
-        menu && menu->currentPlayerCar ? menu->currentPlayerCar->CarController() : nullptr;
+    QVX_CarController* const car = menu && menu->currentPlayerCar ? menu->currentPlayerCar->CarController() : nullptr;
     QVX_Customizer* const customizer = car ? car->Customizer() : nullptr;
     if (!customizer) return;
     customizer->Delete();

@@ -15,13 +15,12 @@ class KZ_ShowroomCamera;
 /// to the showroom camera and puts the car back to stock.
 class KZ_ModHandler : public Component {
 public:
-
     Ref<KZ_PlayerManager> currentApplier;  ///< The showroom car, as of this frame.
     Ref<Object> colorClass, wheelClass, modificationClass, upgradesClass, decalsClass, neonsClass, spoilerClass,
         sirenClass;
     Ref<Button> bodyPaintButton, rimButton, customizationButton, upgradeButton, decalsButton, neonsButton,
         spoilersButton, sirensButton;
-    Color orgButtonColor = kWhite;  ///< The buttons' own image colour, taken from bodyPaintButton when created.
+    Color orgButtonColor = kWhite;        ///< The buttons' own image colour, taken from bodyPaintButton when created.
     Color activeButtonColor{0, 1, 1, 1};  ///< The open panel's button; cyan unless the screen's theme says otherwise.
 
     /// The first garage of the scene, or null.

@@ -62,7 +62,7 @@ private:
 /// that coins and level never change one without the other. The upgrade button's own click is then left unbound.
 class KZ_UIPurchasable_ForUpgrades : public Component, public PointerClickHandler {
 public:
-    Ref<Button> upgraderButton;  ///< The button on the same object, taken when it is created.
+    Ref<Button> upgraderButton;   ///< The button on the same object, taken when it is created.
     Ref<QVX_UI_Upgrade> upgrade;  ///< The upgrade button on the same object, taken when it is created.
     bool canUpgrade = true;       ///< The level is below maxLevel.
     bool canPurchase = true;      ///< The balance covers the price.

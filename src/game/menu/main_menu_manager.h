@@ -56,7 +56,7 @@ public:
     Ref<InputField> playerNameInputField;
     bool headlightsEnabled = true;  ///< Low beams of the showroom cars.
     Ref<Object> leaderboard;
-    std::string storePageUrl;  ///< What MoreGames opens.
+    std::string storePageUrl;                          ///< What MoreGames opens.
     Ref<KZ_UI_StoreItemButton> lastSelectedStoreItem;  ///< The coin pack waiting for its confirmation.
 
     /// The menu scene's manager, or null.
