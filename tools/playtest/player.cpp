@@ -24,6 +24,8 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/pointers.h"
 #include "platform/ui/query.h"
+#include "platform/scene/find.h"
+#include "traffic/car/car_controller.h"
 #include "vehicle/core/car_controller.h"
 #include "vehicle/core/scene_manager.h"
 #include "vehicle/damage/damage.h"
@@ -149,6 +151,22 @@ Json VehicleState(QVX_CarController& car, float driftPoints) {
             {"grounded", car.IsGrounded()},
             {"driftPoints", driftPoints},
             {"dent", car.Damage() ? content::LargestDent(*car.Damage()) : 0.f}};
+}
+
+/// A traffic car as the checks see it: where it is, how fast it goes, whether it stands upright, which way its
+/// indicators say it turns, and whether it has crashed.
+Json TrafficState(const GNV_CarController& car) {
+    const Vec3 position = car.object.Position();
+    const char* turning = car.willTurnLeft ? "left" : car.willTurnRight ? "right" : "";
+    return {{"name", car.object.name},
+            {"type", static_cast<int>(car.vehicleType)},
+            {"position", {position.x, position.y, position.z}},
+            {"yaw", EulerAngles(car.object.Rotation()).y},
+            {"speed", car.currentSpeed},
+            {"upright", car.object.Up().y},
+            {"turning", turning},
+            {"crashed", car.crashed},
+            {"heldForReason", car.stoppedForReason}};
 }
 
 }  // namespace
@@ -413,6 +431,14 @@ Json Player::State() {
         }
     }
     state["vehicles"] = vehicles;
+    Json traffic = Json::array();
+    int trafficCars = 0;
+    for (const GNV_CarController* car : FindAll<GNV_CarController>(Inactive::Include)) {
+        ++trafficCars;
+        if (car->object.IsActive()) traffic.push_back(TrafficState(*car));
+    }
+    state["traffic"] = traffic;
+    state["trafficCars"] = trafficCars;
     return state;
 }
 

@@ -4,6 +4,8 @@
 #include "content/settings/camera_rig.h"
 #include "content/world/city.h"
 #include "content/world/city_plan.h"
+#include "content/world/city_traffic.h"
+#include "content/world/road_table.h"
 #include "content/world/markers.h"
 #include "vehicle/core/scene_manager.h"
 
@@ -36,6 +38,7 @@ void BuildCity(Scene& scene) {
     scene.Add("Scene Manager").Add<QVX_SceneManager>();
     BuildCityWorld(scene);
     AddCameras(scene);
+    AddTraffic(scene, CityRoads(), true);
     AddCityRace(scene);
 }
 

@@ -3,6 +3,7 @@
 #include "content/scenes/city.h"
 #include "content/scenes/menu.h"
 #include "content/scenes/proving_ground.h"
+#include "content/scenes/traffic_demo.h"
 #include "platform/scene/scenes.h"
 
 namespace slipline::content {
@@ -12,6 +13,7 @@ void RegisterScenes() {
     Scenes().Register("menu", BuildMenu);
     Scenes().Register("city", BuildCity);
     Scenes().Register("proving-ground", BuildProvingGround);
+    Scenes().Register("traffic-demo", BuildTrafficDemo);
 }
 
 }  // namespace slipline::content
