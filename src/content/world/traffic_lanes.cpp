@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <optional>
 
 #include "content/world/streets.h"
@@ -15,7 +16,7 @@ namespace {
 constexpr float kSpacing = 20;          ///< m, longest gap between waypoints on a straight.
 constexpr float kApproach = 8;          ///< m before a junction's stop, where a car may still choose to turn left.
 constexpr float kStopShort = 1;         ///< m that the stop lies short of a junction's crossing.
-constexpr float kRingClearance = 3;     ///< m outside a roundabout's ring that the roads' lanes end and start.
+constexpr float kRingClearance = 0.5f;  ///< m outside a roundabout's ring that the roads' lanes end and start.
 constexpr float kRingStep = 15;         ///< Degrees between the waypoints of a ring.
 constexpr float kRingEntryAhead = 20;   ///< Degrees round the ring from where a lane comes in to where it joins.
 constexpr float kRingExitBefore = 12;   ///< Degrees round the ring before an exit where a car may leave.
@@ -233,14 +234,22 @@ private:
             const int index = static_cast<int>(std::ceil(wrapped / kRingStep)) % count;
             return *ring.waypoints[static_cast<std::size_t>(index)];
         };
+        // Each road that leaves has its way off for its outer lane just before it, and one a step further back
+        // round the ring for each lane nearer the middle.
+        std::map<int, GNV_Waypoint*> outerExits;
         for (const RoadLane& lane : roadLanes_) {
             if (lane.toNode == node) lane.Last().nextWaypoint = at(angleOf(lane.LastPoint()) + kRingEntryAhead);
-            if (lane.fromNode == node) {
-                // The last waypoint before the exit, one step back from the first at or after it.
-                GNV_Waypoint& after = at(angleOf(lane.FirstPoint()) - kRingExitBefore);
-                GNV_Waypoint& exit = *after.previousWaypoint;
-                exit.interConnectionWaypoint = lane.First();
+            if (lane.fromNode == node && lane.slot == lane.slots - 1) {
+                GNV_Waypoint* const exit = at(angleOf(lane.FirstPoint()) - kRingExitBefore).previousWaypoint;
+                exit->interConnectionWaypoint = lane.First();
+                outerExits[lane.road] = exit;
             }
+        }
+        for (const RoadLane& lane : roadLanes_) {
+            if (lane.fromNode != node || lane.slot == lane.slots - 1) continue;
+            GNV_Waypoint* exit = outerExits[lane.road];
+            for (int step = lane.slot; step < lane.slots - 1; ++step) exit = exit->previousWaypoint;
+            exit->interConnectionWaypoint = lane.First();
         }
     }
 
