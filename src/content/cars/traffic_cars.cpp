@@ -263,6 +263,11 @@ constexpr float kDampingRatio = 0.45f;   ///< Of the critical damping of that bo
 constexpr float kLoopRpm = 2400;         ///< Where the engine's loops are recorded.
 constexpr float kLowestPitch = 0.55f;    ///< At a standstill of the engine; the loops are pitched up from here.
 constexpr float kMaxAngularVelocity = 5;  ///< rad/s.
+/// m that a car's origin stands above the ground at rest: where the traffic package lifts a car that it puts on a
+/// waypoint, and where the side rays that steer it round an obstacle run, through the other cars' bodies.
+constexpr float kRootHeight = 0.5f;
+constexpr float kSideRayStart = 5;  ///< m behind the nose.
+constexpr float kShortestRay = 2;   ///< m ahead of the nose that a car looks when it barely moves.
 
 // The traffic's own lamp slots, after the body's: the right-hand indicators get their own lens, so that each side
 // can blink alone, then the cabin's slots and the taxi's roof sign.
@@ -348,9 +353,8 @@ const EngineClips& EngineClipsOf(const CarDesign& design) {
         const EngineVoice voice = HandlingOf(design).voice;
         EngineClips clips;
         const std::string name(design.name);
-        const float rpm = std::min(kLoopRpm, design.maxRpm * 0.5f);
-        clips.on = EngineLoop(voice, "Traffic " + name + " On", rpm, true, clips.recordedRpm);
-        clips.off = EngineLoop(voice, "Traffic " + name + " Off", rpm, false, clips.recordedRpm);
+        clips.on = EngineLoop(voice, "Traffic " + name + " On", kLoopRpm, true, clips.recordedRpm);
+        clips.off = EngineLoop(voice, "Traffic " + name + " Off", kLoopRpm, false, clips.recordedRpm);
         return clips;
     });
 }
@@ -368,7 +372,7 @@ Vec3 LampCentre(const CarModel& model, CarLampPoint::Kind kind, float side) {
 }
 
 void AddBox(Object& root, std::string name, Vec3 center, Vec3 size) {
-    Object& holder = root.AddChild(std::move(name));
+    Object& holder = root.AddChild(std::move(name), {0, -kRootHeight, 0});
     holder.SetLayer(root.Layer());
     BoxCollider& box = holder.Add<BoxCollider>();
     box.center = center;
@@ -424,39 +428,40 @@ void BuildTrafficCar(Object& root, const TrafficCarKind& kind) {
     body.interpolation = Rigidbody::Interpolation::Interpolate;
     body.maxAngularVelocity = kMaxAngularVelocity;
     AddBodyColliders(root, design);
-    Object& com = root.AddChild("COM", {0, handling.comHeight, 0});
+    Object& com = root.AddChild("COM", {0, handling.comHeight - kRootHeight, 0});
 
     GNV_CarController& car = root.Add<GNV_CarController>();
     car.rigid = body;
     car.COM = com;
     car.vehicleType = kind.type;
     const float front = design.body.front().z, rear = design.body.back().z;
-    car.bounds = {.front = front, .rear = rear, .left = -design.width / 2, .right = design.width / 2,
-                  .up = design.height, .down = 0};
-    car.raycastOrigin = {0, handling.raysAt, 0};
+    // The side rays that steer a car round an obstacle run from the box's rear corners and reach 10 m: the box ends
+    // kSideRayStart behind the nose, so that they still reach what a car has backed away from; the bus's reach from
+    // its middle. The shortest forward ray keeps a queue close enough for that.
+    car.bounds = {.front = front, .rear = std::max(rear, front - kSideRayStart), .left = -design.width / 2,
+                  .right = design.width / 2, .up = design.height - kRootHeight, .down = -kRootHeight};
+    car.raycastDistance = kShortestRay;
+    car.raycastOrigin = {0, handling.raysAt - kRootHeight, 0};
     // The rays see cars, the player's included, props in the road and the lights' stop boxes; not the kerbs,
     // buildings or the challenges' trigger volumes, and not the passive boxes that cars carry ahead of themselves.
     car.raycastLayermask = LayerMask::Of(root.Layer()) | LayerMask::Named({"QVX_Vehicle", "QVX_Prop"}) |
                            LayerMask::Of(GNV_TrafficLightLayer());
+    // The package's own engine speeds, gears and final drive serve every kind; the torque sets how briskly it pulls.
     car.engineTorque = handling.engineTorque;
-    car.maxEngineTorqueAtRPM = design.peakTorqueRpm;
-    car.minEngineRPM = design.idleRpm;
-    car.maxEngineRPM = design.maxRpm;
-    car.gearShiftUpRPM = design.maxRpm * 0.72f;
-    car.gearShiftDownRPM = design.maxRpm * 0.45f;
-    car.engageClutchRPM = design.idleRpm * 0.75f;
     car.maximumSpeed = handling.maximumSpeed;
     car.steerAngle = handling.steerAngle;
     car.brakeTorque = kBrakeG * kGravity * design.massKg * design.wheelRadius / 4;
     car.CreateEngineTorqueCurve();
     car.canTakeover = true;
     car.canCrash = true;
-    car.crashImpact = 4;
+    // A bump in a queue or a scrape while changing lanes is no crash; a knock at 20 km/h is.
+    car.crashImpact = 6;
     car.disableAfterCrash = 6;
     car.checkUpsideDown = true;
 
     // The shell
-    Object& drawn = root.AddChild("Body");
+    const Vec3 ground{0, -kRootHeight, 0};
+    Object& drawn = root.AddChild("Body", ground);
     MeshRenderer& renderer = drawn.Add<MeshRenderer>(shell.mesh, shell.materials);
     const Vec3 size = shell.mesh->LocalBounds().Size();
     drawn.Add<BlobShadow>().size = {size.x * 1.05f, size.z * 1.04f};
@@ -464,7 +469,7 @@ void BuildTrafficCar(Object& root, const TrafficCarKind& kind) {
 
     // Lamps: one light for each job, and the lenses of that job glow with it.
     using Kind = CarLampPoint::Kind;
-    Object& lamps = root.AddChild("Lamps");
+    Object& lamps = root.AddChild("Lamps", ground);
     const Vec3 head = LampCentre(model, Kind::Head, 0) + Vec3{0, 0, 0.1f};
     const Vec3 tail = LampCentre(model, Kind::Tail, 0) - Vec3{0, 0, 0.1f};
     const auto lamp = [&](slipline::Light& light, LightType type, std::size_t slot, float intensity) {
@@ -486,8 +491,8 @@ void BuildTrafficCar(Object& root, const TrafficCarKind& kind) {
          LightType::Indicator_R, kRightIndicator, 1);
 
     // Wheels: the drawn ones follow the colliders, which hang from the top of their travel.
-    Object& wheelModels = root.AddChild("Wheels");
-    Object& colliders = root.AddChild("WheelColliders");
+    Object& wheelModels = root.AddChild("Wheels", ground);
+    Object& colliders = root.AddChild("WheelColliders", ground);
     const float corner = design.massKg / 4;
     const float omega = 2 * kPi * kRideHz;
     for (const CarWheel& wheel : model.wheels) {
@@ -521,7 +526,7 @@ void BuildTrafficCar(Object& root, const TrafficCarKind& kind) {
     car.minAudioVolume = 0.04f;
     car.maxAudioVolume = 0.28f;
     car.minAudioPitch = kLowestPitch;
-    car.maxAudioPitch = kLowestPitch + (1 - kLowestPitch) * design.maxRpm / clips.recordedRpm;
+    car.maxAudioPitch = kLowestPitch + (1 - kLowestPitch) * car.maxEngineRPM / clips.recordedRpm;
     car.minAudioRadius = 6;
     car.maxAudioRadius = 60;
 }

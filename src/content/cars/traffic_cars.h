@@ -23,8 +23,8 @@ std::span<const TrafficCarKind> TrafficCars();
 /// The resource name of a traffic car's template: "Traffic Cars/" and its name.
 std::string TrafficCarResourceName(const TrafficCarKind& kind);
 
-/// A traffic car: its low-poly model on a body with four wheel colliders, driven by the traffic package. It stands on
-/// the ground under the middle of its wheelbase, facing +z, on the traffic layer, with its lamps (head, brake and
+/// A traffic car: its low-poly model on a body with four wheel colliders, driven by the traffic package. Its origin
+/// stands half a metre above the ground under the middle of its wheelbase, facing +z, on the traffic layer, with its lamps (head, brake and
 /// indicators), its engine and horn, and, unless it wears a livery, a paint slot that the package colours at random.
 ///
 ///     root                  body, traffic car

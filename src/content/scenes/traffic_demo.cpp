@@ -91,10 +91,14 @@ void BuildGround(Scene& scene, const RoadTable& roads) {
     sun.Add<Light>(Light::Type::Directional, Shared<Environment>().sunColor, Shared<Environment>().sunIntensity);
 }
 
-/// A read-only bar that shows one of the car's inputs.
+/// A read-only bar that shows one of the car's inputs. The panel sets it without notifying anyone, so it shows no
+/// number, which would not follow.
 Slider& Readout(Object& parent, std::string name, std::string label) {
     Slider& slider = AddSlider(parent, std::move(name), std::move(label), 0, 1, 0, 2);
     slider.interactable = false;
+    if (Object* const row = slider.object.Parent()) {
+        if (Object* const number = row->FindChild("Value")) number->SetActive(false);
+    }
     return slider;
 }
 
@@ -121,11 +125,11 @@ void BuildPanels(Object& root) {
     intensity.onValueChanged.Subscribe(demo.Life(), [&demo, &intensity](float) { demo.SetIntensity(intensity); });
     Slider& radius = AddSlider(spawner, "Radius", "Radius (m)", kLeastRadius, kMostRadius, kDemoRadius);
     radius.onValueChanged.Subscribe(demo.Life(), [&demo, &radius](float) { demo.SetRadius(radius); });
-    Toggle& behind = AddToggle(spawner, "SpawnBehind", "No spawns behind the camera");
+    Toggle& behind = AddToggle(spawner, "SpawnBehind", "Spawn ahead only");
     behind.onValueChanged.Subscribe(demo.Life(), [&demo, &behind](bool) { demo.SetSpawnBehindCamera(behind); });
-    Toggle& disable = AddToggle(spawner, "DisableBehind", "Recycle cars behind it");
+    Toggle& disable = AddToggle(spawner, "DisableBehind", "Recycle behind");
     disable.onValueChanged.Subscribe(demo.Life(), [&demo, &disable](bool) { demo.SetDisableBehindCamera(disable); });
-    Toggle& optimise = AddToggle(spawner, "Optimization", "Skip details far away");
+    Toggle& optimise = AddToggle(spawner, "Optimization", "Far cars simpler");
     optimise.SetIsOnWithoutNotify(true);
     optimise.onValueChanged.Subscribe(demo.Life(), [&demo, &optimise](bool) { demo.SetOptimization(optimise); });
     Button& stress = AddButton(spawner, "StressTest", "Stress test", Icon::kSpeed);

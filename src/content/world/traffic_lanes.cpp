@@ -142,7 +142,22 @@ private:
                                       Normalized(path.back() - path[path.size() - 2]), lane});
                 ++laid_.lanes;
             }
+            if (slots == 2) ChangesOfLane(roadLanes_[roadLanes_.size() - 2], roadLanes_.back());
         }
+    }
+
+    /// On a road of two lanes each way, a car may move over once from the outer lane to the inner one, a third of
+    /// the way along, and back again two thirds of the way along; otherwise it keeps to its lane. Ahead of the end,
+    /// the waypoints offer the turns.
+    void ChangesOfLane(const RoadLane& inner, const RoadLane& outer) {
+        const auto changeOver = [](const RoadLane& from, const RoadLane& to, float share) {
+            const std::size_t count = std::min(from.lane->waypoints.size(), to.lane->waypoints.size());
+            if (count < 6) return;
+            const std::size_t at = std::clamp<std::size_t>(static_cast<std::size_t>(share * count), 1, count - 4);
+            from.lane->waypoints[at]->interConnectionWaypoint = to.lane->waypoints[at + 1];
+        };
+        changeOver(outer, inner, 1.f / 3);
+        changeOver(inner, outer, 2.f / 3);
     }
 
     /// A short lane across a junction from the end of one lane to the start of another, curving as a quadratic
@@ -180,6 +195,7 @@ private:
 
     void Junction(int node) {
         const bool bend = table_.RoadsAt(node).size() == 2;
+        const bool signalled = IsSignalledJunction(table_, node);
         for (const RoadLane& in : roadLanes_) {
             if (in.toNode != node) continue;
             struct Way {
@@ -202,6 +218,9 @@ private:
             const bool inner = in.slot == 0, outer = in.slot == in.slots - 1;
             if (!inner && (straight || right)) left.reset();
             if (!outer && (straight || left)) right.reset();
+            // Under lights, a left turn would cut across the oncoming cars, which have green at the same time, and
+            // merge with the right turns from the other side: cars turn left at roundabouts instead.
+            if (signalled && (straight || right)) left.reset();
             const std::optional<Way> primary = straight ? straight : right ? right : left;
             if (!primary) continue;
             in.Last().nextWaypoint = Connector(in, *primary->to, primary->turn);

@@ -20,7 +20,8 @@ struct LaidLanes {
 
 /// Lays the traffic's lanes under `container` from the road table: each road's lanes both ways, on the right-hand side
 /// of their direction; at each junction a short lane for every turn that a lane may take (right from the outer lane,
-/// left from the inner one, straight on from each), linked so that a car picks one of them; and at each roundabout
+/// left from the inner one where no lights stand, straight on from each), linked so that a car picks one of them;
+/// and at each roundabout
 /// a ring that the roads' lanes run into and out of. No lane ends without a way on. Waypoints sit on the road's
 /// surface, at most 20 m apart on the straights.
 LaidLanes LayTrafficLanes(Object& container, const RoadTable& table);

@@ -25,7 +25,9 @@ constexpr float kBoxDepth = 0.6f;
 constexpr float kBoxShort = 0.8f;  ///< m short of the lanes' end, so that the first car waits with its nose at it.
 
 // The cycle: red, then green, then yellow; the crossing road shows the opposite of its partner.
-constexpr float kRed = 30, kYellow = 2, kGreen = 20;
+// Yellow is long enough for a car that is already across the stop line to clear the junction before the crossing
+// road turns green.
+constexpr float kRed = 30, kYellow = 4, kGreen = 20;
 constexpr float kStagger = 7;  ///< s of the cycle by which each junction starts later than the one before.
 
 Vec3 Ground(Vec2 point, float y = 0) { return {point.x, y, point.y}; }

@@ -56,7 +56,9 @@ std::set<const GNV_Waypoint*> Reached(const std::vector<GNV_Waypoint*>& all, con
     return reached;
 }
 
-// A car can drive from any waypoint of the town to any other, and never reaches a lane's end without a way on.
+// No lane ends without a way on, and from any waypoint a car can reach the whole town: nothing traps it. A few
+// waypoints at the start of inner lanes are reached only by the cars that appear on them, since the left turns that
+// would feed them are not taken under lights.
 TEST(CityLanes, EveryWaypointLeadsOnAndTheNetworkIsOneLoop) {
     TestApp app;
     const std::vector<GNV_Waypoint*> all = CityWaypoints();
@@ -64,11 +66,8 @@ TEST(CityLanes, EveryWaypointLeadsOnAndTheNetworkIsOneLoop) {
     for (const GNV_Waypoint* waypoint : all) {
         EXPECT_FALSE(WaysOn(*waypoint).empty()) << testing::PrintToString(waypoint->object.Position());
     }
-    const std::set<const GNV_Waypoint*> ahead = Reached(all, all.front(), false);
-    for (const GNV_Waypoint* waypoint : all) {
-        EXPECT_TRUE(ahead.contains(waypoint)) << testing::PrintToString(waypoint->object.Position());
-    }
     EXPECT_EQ(Reached(all, all.front(), true).size(), all.size());
+    EXPECT_GE(Reached(all, all.front(), false).size(), all.size() * 99 / 100);
 }
 
 /// The point of a polyline nearest to a point.
@@ -113,34 +112,61 @@ TEST(CityLanes, LieOnTheRoadOnTheRightAndCloseTogether) {
     EXPECT_GT(alongRoads, 500);
 }
 
-// At a crossing of two streets a car may turn left, go straight on or turn right, and each way leads into the
-// lane of its own side.
-TEST(CityLanes, AFourWayJunctionOffersThreeWaysFromEachLane) {
+// At a crossing under lights a car goes straight on or turns right into the lane of its own side; it never turns left
+// across the oncoming cars, which have green with it.
+TEST(CityLanes, ALitCrossingOffersStraightOnAndRightFromEachLane) {
     TestApp app;
     const std::vector<GNV_Waypoint*> all = CityWaypoints();
     // Avenue 1 at Street 1, where two streets of one lane each way cross.
     const Vec2 junction{-120, -60};
+    const auto cross = [](Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; };
     int ends = 0;
     for (const GNV_Waypoint* waypoint : all) {
         const Vec2 at = Flat(waypoint->object.Position());
-        if (!waypoint->lastWaypoint || Distance(at, junction) > 12 || Distance(at, junction) < 6) continue;
+        if (!waypoint->lastWaypoint || !waypoint->interConnectionWaypoint || Distance(at, junction) > 12 ||
+            Distance(at, junction) < 6)
+            continue;
         const GNV_Waypoint* const before = waypoint->previousWaypoint;
         ASSERT_NE(before, nullptr);
-        if (!waypoint->nextWaypoint || !waypoint->interConnectionWaypoint || !before->interConnectionWaypoint) continue;
+        ASSERT_NE(waypoint->nextWaypoint, nullptr);
         ++ends;
-        // Where each of the three ways leaves the junction, seen from the way in.
+        // Where each way leaves the junction, seen from the way in.
         const Vec2 in = Normalized(at - Flat(before->object.Position()));
         const auto exitOf = [&](const GNV_Waypoint* way) {
             while (way->nextWaypoint && Distance(Flat(way->object.Position()), junction) < 17) way = way->nextWaypoint;
             return Normalized(Flat(way->object.Position()) - junction);
         };
-        const float cross = [&](Vec2 out) { return in.x * out.y - in.y * out.x; }(exitOf(waypoint->interConnectionWaypoint));
-        EXPECT_LT(cross, -0.5f) << "the stop offers the right turn, at " << testing::PrintToString(at);
-        const float left = [&](Vec2 out) { return in.x * out.y - in.y * out.x; }(exitOf(before->interConnectionWaypoint));
-        EXPECT_GT(left, 0.5f) << "the approach offers the left turn, at " << testing::PrintToString(at);
-        EXPECT_GT(Dot(in, exitOf(waypoint->nextWaypoint)), 0.7f) << "straight on, at " << testing::PrintToString(at);
+        EXPECT_LT(cross(in, exitOf(waypoint->interConnectionWaypoint)), -0.5f) << testing::PrintToString(at);
+        EXPECT_GT(Dot(in, exitOf(waypoint->nextWaypoint)), 0.7f) << testing::PrintToString(at);
+        EXPECT_EQ(before->interConnectionWaypoint, nullptr) << testing::PrintToString(at);
     }
     EXPECT_EQ(ends, 4);
+}
+
+// Round a roundabout a car may leave by every road, and it comes in from every road.
+TEST(CityLanes, ARoundaboutHasAWayOffIntoEveryLaneThatLeavesIt) {
+    TestApp app;
+    const std::vector<GNV_Waypoint*> all = CityWaypoints();
+    const RoadNode& hub = CityRoads().nodes[10];
+    ASSERT_TRUE(hub.IsRoundabout());
+    int exits = 0, entries = 0;
+    for (const GNV_Waypoint* waypoint : all) {
+        const float from = Distance(Flat(waypoint->object.Position()), hub.position);
+        if (std::abs(from - hub.roundaboutRadius) > 5) continue;  // on the ring
+        if (const GNV_Waypoint* off = waypoint->interConnectionWaypoint) {
+            ++exits;
+            EXPECT_GT(Distance(Flat(off->object.Position()), hub.position), hub.RingOuterRadius());
+        }
+    }
+    for (const GNV_Waypoint* waypoint : all) {
+        const float from = Distance(Flat(waypoint->object.Position()), hub.position);
+        const GNV_Waypoint* const next = waypoint->nextWaypoint;
+        if (!next || from < hub.RingOuterRadius() || from > hub.RingOuterRadius() + 3) continue;
+        if (std::abs(Distance(Flat(next->object.Position()), hub.position) - hub.roundaboutRadius) < 5) ++entries;
+    }
+    // Four boulevards of two lanes each way.
+    EXPECT_EQ(exits, 8);
+    EXPECT_EQ(entries, 8);
 }
 
 /// Ten minutes of the city's traffic, watched from a camera that moves round the town: the player's car stands at
@@ -159,7 +185,7 @@ protected:
     };
     static constexpr float kSecondsAtEach = 60;
     static constexpr float kSample = 0.5f;          ///< s between looks.
-    static constexpr float kLightCycle = 30 + 2 + 20;  ///< s: red, yellow and green of the city's lights.
+    static constexpr float kLightCycle = 30 + 4 + 20;  ///< s: red, yellow and green of the city's lights.
 
     void SetUp() override {
         RegisterAll();
@@ -203,7 +229,9 @@ TEST_F(CityTraffic, TenMinutesKeepToTheRoadsAndNeverStandTooLong) {
                                                 car->crashed ? ", crashed" : ""));
                 }
                 if (car->object.Up().y < 0.5f) overturned.insert(car);
-                if (car->crashed) crashed.insert(car);
+                if (car->crashed && crashed.insert(car).second) {
+                    fmt::print("crash {} at ({:.1f}, {:.1f}) speed {:.0f}\n", car->object.name, at.x, at.z, car->currentSpeed);
+                }
                 if (car->willTurnLeft || car->willTurnRight) {
                     ++indicatorLooks;
                     signalled.insert(car);
