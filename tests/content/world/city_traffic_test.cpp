@@ -229,9 +229,7 @@ TEST_F(CityTraffic, TenMinutesKeepToTheRoadsAndNeverStandTooLong) {
                                                 car->crashed ? ", crashed" : ""));
                 }
                 if (car->object.Up().y < 0.5f) overturned.insert(car);
-                if (car->crashed && crashed.insert(car).second) {
-                    fmt::print("crash {} at ({:.1f}, {:.1f}) speed {:.0f}\n", car->object.name, at.x, at.z, car->currentSpeed);
-                }
+                if (car->crashed) crashed.insert(car);
                 if (car->willTurnLeft || car->willTurnRight) {
                     ++indicatorLooks;
                     signalled.insert(car);
