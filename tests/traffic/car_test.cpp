@@ -1,3 +1,4 @@
+#include "platform/audio/audio_source.h"
 #include "traffic_scene.h"
 
 namespace slipline::traffic_test {
@@ -94,7 +95,8 @@ TEST(TrafficCar, QueuesAtRedKeepsItsDistanceAndLeavesAtGreen) {
     EXPECT_LT(follower.currentSpeed, 1);
     EXPECT_LT(leader.object.Position().z + leader.bounds.front, 99.5f) << "it stops before the line";
     EXPECT_GT(leader.object.Position().z + leader.bounds.front, 90);
-    const float gap = (leader.object.Position().z + leader.bounds.rear) - (follower.object.Position().z + follower.bounds.front);
+    const float gap =
+        (leader.object.Position().z + leader.bounds.rear) - (follower.object.Position().z + follower.bounds.front);
     EXPECT_GT(gap, 0.5f);
     EXPECT_LT(gap, 10);
     EXPECT_TRUE(leader.stoppedForReason) << "held by the light";
@@ -141,7 +143,8 @@ TEST(TrafficCar, BacksOutOnceAtATime) {
     const Ref<GNV_Lane> lane = Straight(200);
     Registry();
     // Without its engine it can go nowhere, so it keeps trying: a second of backing up, a second of passing.
-    GNV_CarController& car = PlaceCar(BoxCarTemplate({.canTakeover = true, .engineRunning = false}), *lane->waypoints[0]);
+    GNV_CarController& car =
+        PlaceCar(BoxCarTemplate({.canTakeover = true, .engineRunning = false}), *lane->waypoints[0]);
     std::vector<double> starts;
     int previous = car.direction;
     for (int frame = 0; frame < 12 * 50 && starts.size() < 3; ++frame) {
@@ -159,7 +162,8 @@ TEST(TrafficCar, RecycledWhileBackingOutDrivesAgain) {
     Floor();
     const Ref<GNV_Lane> lane = Straight(200);
     Registry();
-    GNV_CarController& car = PlaceCar(BoxCarTemplate({.canTakeover = true, .engineRunning = false}), *lane->waypoints[0]);
+    GNV_CarController& car =
+        PlaceCar(BoxCarTemplate({.canTakeover = true, .engineRunning = false}), *lane->waypoints[0]);
     ASSERT_TRUE(app.RunUntil([&] { return car.ignoreInputs; }, 10));
 
     car.object.SetActive(false);  // back to the pool, as the spawner does
@@ -261,6 +265,52 @@ TEST(TrafficCar, BrakeLampsShowAsTailLampsAtNight) {
     app.Run(1);
     EXPECT_NEAR(lamps[0]->intensity, 0.2f, 1e-3f);
     EXPECT_NEAR(lamps[3]->intensity, 1, 1e-3f);
+}
+
+}  // namespace
+}  // namespace slipline::traffic_test
+
+namespace slipline::traffic_test {
+namespace {
+
+TEST(TrafficCar, OnItsSideForThreeSecondsInAllIsSetUpright) {
+    TestApp app;
+    Floor();
+    const Template carTemplate = BoxCarTemplate();
+    const Quat onItsSide = Yaw(30) * Euler(0, 0, 90);
+    GNV_CarController& car = *carTemplate.Instantiate({{0, 1.5f, 0}, onItsSide}).Get<GNV_CarController>();
+    car.checkUpsideDown = true;
+    const Vec3 heading = Normalized(Flat(car.object.Forward()));
+    app.Run(2.9f);
+    EXPECT_LT(car.object.Up().y, 0.1f) << "not yet";
+    ASSERT_TRUE(app.RunUntil([&] { return car.object.Up().y > 0.9f; }, 0.5f));
+    EXPECT_THAT(Normalized(Flat(car.object.Forward())), IsNear(heading, 1e-3f)) << "facing where it faced";
+}
+
+}  // namespace
+}  // namespace slipline::traffic_test
+
+namespace slipline::traffic_test {
+namespace {
+
+TEST(TrafficCar, HonksAtACarThatStandsInItsWayForNoReason) {
+    TestApp app;
+    Floor();
+    const Ref<GNV_Lane> lane = Straight(200);
+    Registry();
+    PlaceCar(BoxCarTemplate({.engineRunning = false}), *lane->waypoints[2]);  // stands at 40 m for good
+    const AudioClipRef horn = MakeClip("Horn", 0.5, 8000, 1, [](double time, int) { return std::sin(time * 2000); });
+    GNV_CarController& behind = PlaceCar(BoxCarTemplate({.horn = horn}), *lane->waypoints[0]);
+    ASSERT_TRUE(behind.hornSource);
+
+    ASSERT_TRUE(app.RunUntil([&] { return behind.raycastedVehicle; }, 20)) << "it sees the stalled car";
+    const double queued = Time::Now();
+    ASSERT_TRUE(app.RunUntil([&] { return behind.hornSource->IsPlaying(); }, 15));
+    EXPECT_NEAR(Time::Now() - queued, 10, 1) << "s of patience";
+    EXPECT_FALSE(behind.hornSource->loop);
+    EXPECT_TRUE(app.RunUntil([&] { return !behind.hornSource->IsPlaying(); }, 1));
+    app.Run(8);
+    EXPECT_FALSE(behind.hornSource->IsPlaying()) << "not again for another 10 s";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include "traffic_scene.h"
 #include "traffic/lanes/dont_spawn_around.h"
 #include "traffic/spawner/traffic_spawner.h"
+#include "traffic_scene.h"
 
 namespace slipline::traffic_test {
 namespace {
@@ -77,7 +77,8 @@ TEST(LaneTools, CircuitsCanBeClosedReversedAndFilled) {
         const GNV_Waypoint& waypoint = *lane.waypoints[i];
         EXPECT_EQ(waypoint.nextWaypoint, lane.waypoints[(i + 1) % lane.waypoints.size()]) << i;
     }
-    EXPECT_THAT(lane.waypoints.front()->object.Forward(), IsNear(kRight, 1e-4f)) << "it faces away from its new predecessor";
+    EXPECT_THAT(lane.waypoints.front()->object.Forward(), IsNear(kRight, 1e-4f))
+        << "it faces away from its new predecessor";
 
     GNV::BreakCircuit(lane);
     EXPECT_FALSE(lane.waypoints.back()->nextWaypoint);

@@ -1,5 +1,6 @@
 #include "platform/render/camera.h"
 #include "platform/scene/find.h"
+#include "platform/scene/scenes.h"
 #include "traffic/lanes/dont_spawn_around.h"
 #include "traffic/spawner/traffic_spawner.h"
 #include "traffic_scene.h"
@@ -41,9 +42,9 @@ struct SpawnScene {
     }
 
     int Active(const GNV_TrafficSpawner& spawner) const {
-        return static_cast<int>(std::ranges::count_if(spawner.spawnedTrafficVehicles, [](const Ref<GNV_CarController>& car) {
-            return car && car->object.IsActiveSelf();
-        }));
+        return static_cast<int>(
+            std::ranges::count_if(spawner.spawnedTrafficVehicles,
+                                  [](const Ref<GNV_CarController>& car) { return car && car->object.IsActiveSelf(); }));
     }
 
     static int CarsInTheWorld() { return static_cast<int>(FindAll<GNV_CarController>(Inactive::Include).size()); }
@@ -130,6 +131,43 @@ TEST(TrafficSpawner, RecyclesACrashedCar) {
     EXPECT_EQ(scene.spawnedAt.size(), spawnsBefore + 1);
     EXPECT_FALSE(car.crashed);
     EXPECT_EQ(SpawnScene::CarsInTheWorld(), 1);
+}
+
+}  // namespace
+}  // namespace slipline::traffic_test
+
+namespace slipline::traffic_test {
+namespace {
+
+// The way a scene builder sets traffic up: everything dormant and wired, then woken together by the load.
+TEST(TrafficScene, ABuiltSceneWakesWithItsLanesKnownAndItsPoolDriving) {
+    TestApp app;
+    const Template car = BoxCarTemplate();
+    Scenes().Register("town", [car](Scene& scene) {
+        scene.Add("Floor", {{0, -0.5f, 0}}).Add<BoxCollider>().size = {600, 1, 600};
+        Object& lanes = scene.Add("GNV_Lanes");
+        const std::array<Vec3, 8> around{
+            {{0, 0, 0}, {0, 0, 60}, {0, 0, 120}, {40, 0, 120}, {80, 0, 120}, {80, 0, 60}, {80, 0, 0}, {40, 0, 0}}};
+        GNV::CloseCircuit(GNV::CreateNewLaneWithWaypoints(lanes, around));
+        scene.Add("GNV_SceneManager").Add<GNV_SceneManager>();
+        Object& camera = scene.Add("Camera", {{40, 2, 60}});
+        camera.tag = "MainCamera";
+        camera.Add<Camera>();
+        GNV_TrafficSpawner& spawner = scene.Add("Spawner").Add<GNV_TrafficSpawner>();
+        spawner.trafficVehicles = {{.trafficVehicle = car, .amount = 4}};
+        spawner.checkMainCameraRuntime = true;
+        spawner.radius = 100;
+    });
+    Scenes().Load("town");
+    app.RunFrames(2);
+    GNV_SceneManager& registry = GNV_SceneManager::Instance();
+    EXPECT_EQ(registry.allLanes.size(), 1u);
+    EXPECT_EQ(registry.allWaypoints.size(), 8u);
+    ASSERT_TRUE(registry.spawner);
+    EXPECT_TRUE(app.RunUntil([&] { return registry.allVehicles.size() >= 2; }, 3)) << "cars come out of the pool";
+    app.Run(3);
+    for (const Ref<GNV_CarController>& driving : registry.allVehicles) EXPECT_GT(driving->currentSpeed, 5);
+    EXPECT_EQ(FindAll<GNV_CarController>(Inactive::Include).size(), 4u);
 }
 
 }  // namespace

@@ -17,9 +17,9 @@ TEST(TrafficLight, RedThenGreenThenYellowWithTheStopBoxOffOnlyAtGreen) {
         State state;
     };
     float now = 0;
-    for (const Case& c : {Case{1, State::Red}, Case{29.5f, State::Red}, Case{30.5f, State::Green},
-                          Case{49.5f, State::Green}, Case{50.5f, State::Yellow}, Case{51.5f, State::Yellow},
-                          Case{53, State::Red}}) {
+    for (const Case& c :
+         {Case{1, State::Red}, Case{29.5f, State::Red}, Case{30.5f, State::Green}, Case{49.5f, State::Green},
+          Case{50.5f, State::Yellow}, Case{51.5f, State::Yellow}, Case{53, State::Red}}) {
         SCOPED_TRACE(c.at);
         app.Run(c.at - now);
         now = c.at;

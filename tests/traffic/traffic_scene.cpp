@@ -45,6 +45,7 @@ Template BoxCarTemplate(CarOptions options) {
         car.disableAfterCrash = options.disableAfterCrash;
         car.engineRunning = options.engineRunning;
         car.useRaycasts = options.useRaycasts;
+        car.horn = options.horn;
         car.raycastOrigin = {0, 0.45f, 0};  // the rays run through the middle of the body, not under it
         car.bounds = {.front = 2.1f, .rear = -2.1f, .left = -0.9f, .right = 0.9f, .up = 0.8f, .down = -0.45f};
         car.CreateEngineTorqueCurve();
@@ -61,9 +62,10 @@ Template BoxCarTemplate(CarOptions options) {
         }
         if (options.withLights) {
             using Type = GNV_CarController::LightType;
-            const std::array<std::pair<const char*, Type>, 4> lamps{
-                {{"BrakeLamp", Type::Brake}, {"LeftIndicator", Type::Indicator_L},
-                 {"RightIndicator", Type::Indicator_R}, {"Headlight", Type::Headlight}}};
+            const std::array<std::pair<const char*, Type>, 4> lamps{{{"BrakeLamp", Type::Brake},
+                                                                     {"LeftIndicator", Type::Indicator_L},
+                                                                     {"RightIndicator", Type::Indicator_R},
+                                                                     {"Headlight", Type::Headlight}}};
             for (const auto& [name, type] : lamps) {
                 slipline::Light& light = root.AddChild(name).Add<slipline::Light>();
                 light.intensity = 0;
@@ -148,9 +150,8 @@ GNV_SceneManager& Registry() {
 GNV_CarController& PlaceCar(const Template& car, GNV_Waypoint& from, float ahead) {
     const Pose pose{from.object.Position() + from.object.Forward() * ahead + Vec3(0, 0.45f, 0), from.object.Rotation()};
     Ref<GNV_Waypoint> route = from;
-    Object& made = car.Instantiate(pose, nullptr, [route](Object& root) {
-        root.Get<GNV_CarController>()->SetWaypoint(*route);
-    });
+    Object& made =
+        car.Instantiate(pose, nullptr, [route](Object& root) { root.Get<GNV_CarController>()->SetWaypoint(*route); });
     return *made.Get<GNV_CarController>();
 }
 
@@ -158,8 +159,6 @@ void RegisterSettings() {
     Resources::Register("GNV_Settings", [] { return GNV_Settings{}; });
 }
 
-float ForwardSpeed(GNV_CarController& car) {
-    return Dot(car.Rigid()->Velocity(), car.object.Forward()) * kMpsToKmh;
-}
+float ForwardSpeed(GNV_CarController& car) { return Dot(car.Rigid()->Velocity(), car.object.Forward()) * kMpsToKmh; }
 
 }  // namespace slipline::traffic_test

@@ -29,6 +29,7 @@ struct CarOptions {
     bool engineRunning = true;
     bool withLights = false;  ///< A brake lamp, both indicators and a headlight.
     bool useRaycasts = true;
+    AudioClipRef horn;
 };
 
 /// A 1200 kg box, 1.8 m by 4.2 m, on four wheels: the rear ones drive, the front ones steer, all brake. Its object is

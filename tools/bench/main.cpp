@@ -1,8 +1,10 @@
-// Development benchmarks. `bench rooms` loads a rooms server the way full rooms of players would.
+// Development benchmarks. `bench rooms` loads a rooms server the way full rooms of players would; `bench traffic`
+// times a physics step of driving traffic cars beside Bullet's stock ray-cast vehicles.
 
 #include <CLI/CLI.hpp>
 
 #include "bench/rooms_load.h"
+#include "bench/traffic_load.h"
 
 int main(int argc, char** argv) {
     CLI::App cli("Slipline's benchmarks.");
@@ -16,10 +18,26 @@ int main(int argc, char** argv) {
     roomsCommand.add_option("--seconds", rooms.seconds, "Seconds of measuring")
         ->capture_default_str()
         ->check(CLI::Range(1.f, 300.f));
+    slipline::bench::TrafficLoadOptions traffic;
+    CLI::App& trafficCommand =
+        *cli.add_subcommand("traffic", "Time a physics step of driving traffic cars beside stock ray-cast vehicles");
+    trafficCommand.add_option("--cars", traffic.cars, "Cars in the large run")
+        ->capture_default_str()
+        ->check(CLI::Range(2, 2000));
+    trafficCommand.add_option("--small", traffic.smallCars, "Cars in the small run")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 2000));
+    trafficCommand.add_option("--steps", traffic.steps, "Physics steps measured in each run")
+        ->capture_default_str()
+        ->check(CLI::Range(50, 1000));
+    trafficCommand.add_option("--rounds", traffic.rounds, "Runs of each scene, of which the fastest counts")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 20));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         return cli.exit(error);
     }
+    if (trafficCommand.parsed()) return slipline::bench::RunTrafficLoad(traffic);
     return slipline::bench::RunRoomsLoad(rooms);
 }

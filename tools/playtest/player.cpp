@@ -482,6 +482,8 @@ Json Player::State() {
         }
     }
     state["vehicles"] = vehicles;
+    // Found by type, so that asking never makes a traffic registry in a scene that has none. The pool is counted
+    // whole, inactive cars too, so that a check sees whether any car was made after the scene loaded.
     Json traffic = Json::array();
     int trafficCars = 0;
     for (const GNV_CarController* car : FindAll<GNV_CarController>(Inactive::Include)) {

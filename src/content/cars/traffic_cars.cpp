@@ -16,7 +16,7 @@
 #include "platform/scene/layers.h"
 #include "platform/scene/resources.h"
 #include "traffic/car/car_controller.h"
-#include "traffic/core/names.h"
+#include "traffic/core/lookups.h"
 #include "traffic/core/settings.h"
 
 namespace slipline::content {

@@ -6,8 +6,8 @@
 namespace slipline {
 namespace {
 
-constexpr float kHornPatience = 10;      // s behind a slow car before the horn sounds
-constexpr float kSlowAheadSpeed = 10;    // km/h
+constexpr float kHornPatience = 10;    // s behind a slow car before the horn sounds
+constexpr float kSlowAheadSpeed = 10;  // km/h
 
 void StopIfPlaying(AudioSource* source) {
     if (source && source->IsPlaying()) source->Stop();
@@ -39,7 +39,8 @@ void GNV_CarController::Audio() {
     } else {
         waitForHorn = 0;
     }
-    if (AudioSource* const hornPlayer = hornSource; hornPlayer && waitForHorn > kHornPatience && !hornPlayer->IsPlaying()) {
+    if (AudioSource* const hornPlayer = hornSource;
+        hornPlayer && waitForHorn > kHornPatience && !hornPlayer->IsPlaying()) {
         waitForHorn = 0;
         hornPlayer->Play();
     }

@@ -1,16 +1,17 @@
 #include "traffic/car/car_controller.h"
 
-#include "platform/core/random.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/random.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "traffic/core/get_bounds.h"
 #include "traffic/core/gnv.h"
+#include "traffic/core/lookups.h"
 #include "traffic/core/scene_manager.h"
 #include "traffic/lanes/waypoint.h"
-#include "traffic/core/names.h"
 
 namespace slipline {
 namespace {
@@ -77,8 +78,8 @@ void GNV_CarController::OnCreate() {
     projection = box;
 
     if (engineSoundOn) {
-        engineSoundOnSource = GNV::NewAudioSource(object, kZero, engineSoundOn->Name(), minAudioRadius,
-                                                  maxAudioRadius, 0, engineSoundOn, true, true);
+        engineSoundOnSource = GNV::NewAudioSource(object, kZero, engineSoundOn->Name(), minAudioRadius, maxAudioRadius,
+                                                  0, engineSoundOn, true, true);
     }
     if (engineSoundOff) {
         engineSoundOffSource = GNV::NewAudioSource(object, kZero, engineSoundOff->Name(), minAudioRadius,
@@ -110,7 +111,7 @@ void GNV_CarController::OnDisable() {
 }
 
 void GNV_CarController::OnFrame() {
-    mainCamera_ = Camera::Main();
+    mainCamera_ = GNV_MainCamera();
     Inputs();
     ClampInputs();
     Navigation();
@@ -190,6 +191,15 @@ void GNV_CarController::Others() {
             object.SetRotation(LookRotation(Flat(object.Forward())));
         }
     }
+}
+
+void GNV_CarController::CalculateBounds() {
+    const Quat rotation = object.Rotation();
+    object.SetRotation(kIdentity);
+    const Bounds drawn = GNV_GetBounds::GetBounds(object);
+    object.SetRotation(rotation);
+    const Vec3 half = drawn.Extents();
+    bounds = {.front = half.z, .rear = -half.z, .left = -half.x, .right = half.x, .up = half.y, .down = -half.y};
 }
 
 void GNV_CarController::PaintBody() {

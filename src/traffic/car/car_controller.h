@@ -86,7 +86,7 @@ public:
     // Inputs: smoothed ones drive the wheels, raw ones are the decisions.
     float throttleInput = 0;
     float brakeInput = 0;
-    float steerInput = 0;  ///< -1..1, positive right.
+    float steerInput = 0;   ///< -1..1, positive right.
     float clutchInput = 1;  ///< 1 disengaged.
     float fuelInput = 0;
     float idleInput = 0;
@@ -129,7 +129,7 @@ public:
     float desiredSpeed = 0;
     float brakeTorque = 1000;
     float steerAngle = 40;
-    int direction = 1;  ///< -1 while reversing.
+    int direction = 1;       ///< -1 while reversing.
     float currentSpeed = 0;  ///< Never negative.
 
     // Route
@@ -148,7 +148,7 @@ public:
     bool checkUpsideDown = false;
     float m_checkUpsideDown = 0;
     bool canCrash = false;
-    float crashImpact = 3;  ///< m/s of contact speed.
+    float crashImpact = 3;        ///< m/s of contact speed.
     float disableAfterCrash = 0;  ///< s until a crashed car returns to the pool; 0 never.
     float m_disableAfterCrash = 0;
     bool crashed = false;
@@ -181,8 +181,8 @@ public:
 
     // Placement
     Vec3 spawnPositionOffset{0, 0.5f, 0};
-    Ref<Object> navigator;       ///< Turned toward the point to drive to.
-    Ref<Object> navigatorPoint;  ///< That point.
+    Ref<Object> navigator;        ///< Turned toward the point to drive to.
+    Ref<Object> navigatorPoint;   ///< That point.
     Ref<BoxCollider> projection;  ///< A passive trigger ahead of the car.
 
     // Optimisation
@@ -231,6 +231,8 @@ public:
 
     void ShiftToGear(int gear);
     void ShiftUp();
+    /// Fits `bounds` to what is drawn of the car, measured with the car unturned.
+    void CalculateBounds();
     /// Three keys: half the torque at idle, all of it at its peak, two thirds at the rev limit.
     void CreateEngineTorqueCurve();
     /// One random colour on every paint slot.
@@ -284,9 +286,10 @@ private:
     /// The nearest hit of a ray that isn't this car's and lies nearer than `limit`, if any.
     const RaycastHit* NearestForeignHit(std::span<const RaycastHit> hits, float limit, bool skipIgnoreRaycast) const;
 
-    TaskHandle reversing_;     ///< The one Reverse that may run.
-    int trafficLightLayer_ = -1;  ///< "GNV_TrafficLight", looked up once.
-    Ref<Camera> mainCamera_;      ///< The scene's main camera, looked up once a frame.
+    TaskHandle reversing_;             ///< The one Reverse that may run.
+    int trafficLightLayer_ = -1;       ///< "GNV_TrafficLight", looked up once.
+    Ref<Camera> mainCamera_;           ///< The scene's main camera, looked up once a frame.
+    std::vector<RaycastHit> rayHits_;  ///< What the ray of this step met; kept to spare an allocation each step.
 };
 
 }  // namespace slipline

@@ -6,13 +6,13 @@
 namespace slipline {
 namespace {
 
-constexpr float kIdleShare = 1.2f;          // of the idle speed, below which the engine feeds itself
-constexpr float kEngagedPull = 5;           // per second: how fast an engaged engine follows the wheels
-constexpr float kRevLoss = 0.15f;           // of the rev range per second
-constexpr float kEngineSmoothing = 0.15f;   // s
-constexpr float kClutchSmoothing = 0.15f;   // s
-constexpr float kClutchEngagedSpeed = 20;   // km/h: from here the clutch is closed
-constexpr float kClutchRate = 20;           // per second
+constexpr float kIdleShare = 1.2f;         // of the idle speed, below which the engine feeds itself
+constexpr float kEngagedPull = 5;          // per second: how fast an engaged engine follows the wheels
+constexpr float kRevLoss = 0.15f;          // of the rev range per second
+constexpr float kEngineSmoothing = 0.15f;  // s
+constexpr float kClutchSmoothing = 0.15f;  // s
+constexpr float kClutchEngagedSpeed = 20;  // km/h: from here the clutch is closed
+constexpr float kClutchRate = 20;          // per second
 constexpr int kMostDrivenWheels = 40;
 constexpr float kWheelRpmToKmh = 2 * kPi * 60 / 1000;  // times the radius in m
 
@@ -55,8 +55,9 @@ void GNV_CarController::Engine() {
     currentEngineRPM = SmoothDamp(currentEngineRPM, wantedEngineRPMRaw, engineVelocity, kEngineSmoothing, dt);
 
     wheelRPM2Speed = wheelRpm * radius * kWheelRpmToKmh;
-    targetWheelSpeedForCurrentGear =
-        ratio == 0 || differentialRatio == 0 ? 0 : currentEngineRPM / ratio / differentialRatio * radius * kWheelRpmToKmh;
+    targetWheelSpeedForCurrentGear = ratio == 0 || differentialRatio == 0
+                                         ? 0
+                                         : currentEngineRPM / ratio / differentialRatio * radius * kWheelRpmToKmh;
 }
 
 void GNV_CarController::Clutch() {
@@ -112,9 +113,8 @@ Routine GNV_CarController::ShiftTo(int gear) {
 }
 
 void GNV_CarController::CreateEngineTorqueCurve() {
-    engineTorqueCurve = Curve{{minEngineRPM, engineTorque * 0.5f},
-                              {maxEngineTorqueAtRPM, engineTorque},
-                              {maxEngineRPM, engineTorque / 1.5f}};
+    engineTorqueCurve = Curve{
+        {minEngineRPM, engineTorque * 0.5f}, {maxEngineTorqueAtRPM, engineTorque}, {maxEngineRPM, engineTorque / 1.5f}};
 }
 
 void GNV_CarController::WheelColliders() {

@@ -5,15 +5,15 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "traffic/car/car_controller.h"
-#include "traffic/core/names.h"
+#include "traffic/core/lookups.h"
 
 namespace slipline {
 namespace {
 
-constexpr float kDarkIntensity = 0.05f;     // below it a lamp is off
-constexpr float kBrakingInput = 0.25f;      // more brake than this lights the brake lamps
+constexpr float kDarkIntensity = 0.05f;      // below it a lamp is off
+constexpr float kBrakingInput = 0.25f;       // more brake than this lights the brake lamps
 constexpr float kNightTailIntensity = 0.2f;  // brake lamps at night, as tail lamps
-constexpr float kBlinkPeriod = 1;           // s, lit for the first half
+constexpr float kBlinkPeriod = 1;            // s, lit for the first half
 
 /// Sets a colour only when it changes, so that an unchanged lamp doesn't make its material look new every frame.
 void SetColorIfChanged(Material& material, std::string_view property, Color color) {

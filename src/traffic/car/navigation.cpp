@@ -19,11 +19,13 @@ constexpr float kTurnSignal = 0.5f;        // sine of the heading change that ma
 constexpr float kSignalDistance = 40;      // m: signals only this near to the waypoint
 constexpr float kCreepSpeed = 15;          // km/h: below it the car always creeps and never brakes for speed
 constexpr float kCreepThrottle = 0.1f;
-constexpr float kSteerPenalty = 5;         // the throttle drops and the brake rises by |steer| / this
-constexpr float kFullLockError = 35;       // degrees of heading error that give full lock
+constexpr float kSteerPenalty = 5;    // the throttle drops and the brake rises by |steer| / this
+constexpr float kFullLockError = 35;  // degrees of heading error that give full lock
 constexpr float kIdentityDot = 0.999999f;
 constexpr float kShortestProjector = 0.01f;  // m, so that the box never flattens to nothing
-constexpr float kProjectorTolerance = 0.05f;  // m: smaller changes of its length aren't worth rebuilding the box
+/// m: the projector's length follows the speed in steps this long (2 km/h), since every change of its size rebuilds
+/// its shape in the physics world, and a car that holds its speed would otherwise do that every frame.
+constexpr float kProjectorStep = 0.5f;
 
 float YawOf(Vec3 forward) { return std::atan2(forward.x, forward.z) * kRadToDeg; }
 
@@ -106,8 +108,9 @@ void GNV_CarController::Navigation() {
     }
     if (navigatorPoint) navigatorPoint->SetPosition(aim);
     if (navigator) {
-        navigator->LookAt(pastWaypoint ? aim : current);
-        navigator->SetLocalRotation(Yaw(EulerAngles(navigator->LocalRotation()).y));
+        // Looks at the aim point, keeping only its yaw: the heading of that direction in the car's own axes.
+        const Vec3 toAim = object.ToLocalDirection((pastWaypoint ? aim : current) - navigator->Position());
+        if (Length(Flat(toAim)) > kShortestVector) navigator->SetLocalRotation(Yaw(YawOf(toAim)));
     }
 
     // Passing.
@@ -145,13 +148,15 @@ void GNV_CarController::Navigation() {
 void GNV_CarController::UpdateProjector() {
     BoxCollider* const box = projection;
     if (!box) return;
-    const float length = std::max(currentSpeed * 0.25f, kShortestProjector);
-    if (std::abs(box->size.z - length) > kProjectorTolerance) {
+    const float length =
+        std::max(std::round(currentSpeed * 0.25f / kProjectorStep) * kProjectorStep, kShortestProjector);
+    if (box->size.z != length) {
         box->size.z = length;
         box->center = {0, 0, length / 2};
         box->MarkChanged();
     }
-    box->object.SetLocalRotation(Yaw(steerAngle * steerInput));
+    const Quat turn = Yaw(steerAngle * steerInput);
+    if (box->object.LocalRotation() != turn) box->object.SetLocalRotation(turn);
 }
 
 void GNV_CarController::PassWaypoint() {
@@ -167,7 +172,7 @@ void GNV_CarController::PassWaypoint() {
         const GNV_Lane* const otherLane = junction.connectedLane;
         // A car the other lane doesn't admit carries straight on, still at the junction's speed.
         nextWaypoint = otherLane && GNV::EqualVehicleType(vehicleType, *otherLane) ? reached->interConnectionWaypoint
-                                                                                  : reached->nextWaypoint;
+                                                                                   : reached->nextWaypoint;
     } else {
         nextWaypoint = reached->nextWaypoint ? reached->nextWaypoint : reached->interConnectionWaypoint;
     }

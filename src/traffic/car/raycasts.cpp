@@ -6,19 +6,21 @@
 namespace slipline {
 namespace {
 
-constexpr float kRayLengthRate = 5;       // per second: how fast the ray's length follows the speed
-constexpr float kBumperShare = 0.85f;     // of the half-width, where the side rays leave the bumper
-constexpr float kRaySteerShare = 0.9f;    // of the steering angle that the rays turn with the wheels
-constexpr float kMovingSpeed = 2;         // km/h: a car ahead that moves this fast is a reason to wait
-constexpr float kSideRayLength = 10;      // m
-constexpr float kSideRayAngle = 5;        // degrees out from the car's forward axis
+constexpr float kRayLengthRate = 5;     // per second: how fast the ray's length follows the speed
+constexpr float kBumperShare = 0.85f;   // of the half-width, where the side rays leave the bumper
+constexpr float kRaySteerShare = 0.9f;  // of the steering angle that the rays turn with the wheels
+constexpr float kMovingSpeed = 2;       // km/h: a car ahead that moves this fast is a reason to wait
+constexpr float kSideRayLength = 10;    // m
+constexpr float kSideRayAngle = 5;      // degrees out from the car's forward axis
 constexpr int kLastRay = 1;
 
 bool SameHit(const RaycastHit& a, const RaycastHit& b) {
     return a.collider == b.collider && a.point == b.point && a.distance == b.distance;
 }
 
-bool OnIgnoreRaycast(const RaycastHit& hit) { return hit.collider && hit.collider->object.Layer() == kIgnoreRaycastLayer; }
+bool OnIgnoreRaycast(const RaycastHit& hit) {
+    return hit.collider && hit.collider->object.Layer() == kIgnoreRaycastLayer;
+}
 
 }  // namespace
 
@@ -48,10 +50,11 @@ void GNV_CarController::Raycasts() {
 
     const Quat rotation = object.Rotation();
     const Vec3 direction = rotation * (Yaw(steerInput * steerAngle * kRaySteerShare) * kForward);
-    const Vec3 bumper{raycastOrigin.x + kBumperShare * bounds.right * static_cast<float>(raycastOrder),
-                      raycastOrigin.y, raycastOrigin.z + bounds.front};
+    const Vec3 bumper{raycastOrigin.x + kBumperShare * bounds.right * static_cast<float>(raycastOrder), raycastOrigin.y,
+                      raycastOrigin.z + bounds.front};
     const Vec3 origin = object.Position() + rotation * bumper;
-    for (const RaycastHit& found : Physics::RaycastAll(origin, direction, raycastDistance, raycastLayermask)) {
+    Physics::RaycastAll(origin, direction, raycastDistance, raycastLayermask, rayHits_);
+    for (const RaycastHit& found : rayHits_) {
         if (std::ranges::none_of(hit, [&](const RaycastHit& known) { return SameHit(known, found); }))
             hit.push_back(found);
     }
@@ -82,19 +85,18 @@ void GNV_CarController::SideRaycasts() {
 
     const Vec3 rightOrigin = position + rotation * Vec3(bounds.right, 0, bounds.rear);
     const Vec3 rightDirection = rotation * (Yaw(kSideRayAngle) * kForward);
-    const std::vector<RaycastHit> rightHits =
-        Physics::RaycastAll(rightOrigin, rightDirection, kSideRayLength, raycastLayermask);
-    const RaycastHit* const right = NearestForeignHit(rightHits, kSideRayLength, true);
+    Physics::RaycastAll(rightOrigin, rightDirection, kSideRayLength, raycastLayermask, rayHits_);
+    const RaycastHit* const rightHit = NearestForeignHit(rayHits_, kSideRayLength, true);
+    const std::optional<float> right = rightHit ? std::optional(rightHit->distance) : std::nullopt;
     if (right) {
         overtakingTimer = 1;
-        steerInputRaw = -(2 - Clamp01(right->distance / kSideRayLength));
+        steerInputRaw = -(2 - Clamp01(*right / kSideRayLength));
     }
 
     const Vec3 leftOrigin = position + rotation * Vec3(bounds.left, 0, bounds.rear);
     const Vec3 leftDirection = rotation * (Yaw(-kSideRayAngle) * kForward);
-    const std::vector<RaycastHit> leftHits =
-        Physics::RaycastAll(leftOrigin, leftDirection, kSideRayLength, raycastLayermask);
-    if (const RaycastHit* const left = NearestForeignHit(leftHits, right ? right->distance : kSideRayLength, false)) {
+    Physics::RaycastAll(leftOrigin, leftDirection, kSideRayLength, raycastLayermask, rayHits_);
+    if (const RaycastHit* const left = NearestForeignHit(rayHits_, right.value_or(kSideRayLength), false)) {
         overtakingTimer = 1;
         steerInputRaw = 2 - Clamp01(left->distance / kSideRayLength);
     }

@@ -20,7 +20,7 @@ public:
         State& state = Shared<State>();
         const std::scoped_lock lock(state.m_Lock);
         if (state.m_Instance) return *state.m_Instance;
-        if (T* const found = Find<T>(Inactive::Include)) {
+        if (T* const found = Find<T>()) {
             state.m_Instance = found;
             return *found;
         }

@@ -67,7 +67,8 @@ void GNV_Demo::Change() {
 
 void GNV_Demo::SetIntensity(Slider& slider) {
     if (Object* const button = stressButton) button->SetActive(slider.Value() >= slider.maxValue);
-    if (GNV_TrafficSpawner* const spawner = KnownSpawner()) spawner->maximumActiveVehicles = TruncateToInt(slider.Value());
+    if (GNV_TrafficSpawner* const spawner = KnownSpawner())
+        spawner->maximumActiveVehicles = TruncateToInt(slider.Value());
 }
 
 void GNV_Demo::SetRadius(Slider& slider) {
@@ -76,7 +77,8 @@ void GNV_Demo::SetRadius(Slider& slider) {
 
 void GNV_Demo::SetStressTest() {
     if (GNV_TrafficSpawner* const spawner = KnownSpawner())
-        spawner->maximumActiveVehicles = spawner->maximumActiveVehicles < kStressVehicles ? kStressVehicles : kCalmVehicles;
+        spawner->maximumActiveVehicles =
+            spawner->maximumActiveVehicles < kStressVehicles ? kStressVehicles : kCalmVehicles;
 }
 
 void GNV_Demo::SetSpawnBehindCamera(Toggle& toggle) {

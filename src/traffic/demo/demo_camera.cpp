@@ -1,7 +1,6 @@
 #include "traffic/demo/demo_camera.h"
 
 #include "platform/core/random.h"
-
 #include "traffic/car/car_controller.h"
 #include "traffic/core/get_bounds.h"
 #include "traffic/core/scene_manager.h"
@@ -31,9 +30,8 @@ Routine GNV_DemoCamera::WaitForVehicles() {
 void GNV_DemoCamera::PickRandom() {
     const std::vector<Ref<GNV_CarController>>& listed = GNV_SceneManager::Instance().allVehicles;
     if (!pickRandomVehicleOnStart) return;
-    const bool anyActive = std::ranges::any_of(listed, [](const Ref<GNV_CarController>& car) {
-        return car && car->object.IsActive();
-    });
+    const bool anyActive =
+        std::ranges::any_of(listed, [](const Ref<GNV_CarController>& car) { return car && car->object.IsActive(); });
     if (!anyActive) return;
     for (;;) {
         GNV_CarController* const drawn = Random().Pick(listed);

@@ -8,8 +8,8 @@ namespace slipline {
 class GNV_DemoCamera : public Component {
 public:
     Ref<Object> targetVehicle;
-    float distance = 5;   ///< m behind.
-    float height = 1.5f;  ///< m above.
+    float distance = 5;                          ///< m behind.
+    float height = 1.5f;                         ///< m above.
     bool autoCalculateDistanceAndHeight = true;  ///< From the size of the target.
     bool pickRandomVehicleOnStart = false;
 

@@ -18,7 +18,9 @@ constexpr std::string_view kLaneContainerName = "GNV_Lanes";
 constexpr std::string_view kWheelColliderHolderName = "Wheel Colliders";
 
 /// The lane's waypoints in sibling order, which is the order of travel.
-std::vector<GNV_Waypoint*> InOrder(GNV_Lane& lane) { return lane.object.GetAllInChildren<GNV_Waypoint>(Inactive::Include); }
+std::vector<GNV_Waypoint*> InOrder(GNV_Lane& lane) {
+    return lane.object.GetAllInChildren<GNV_Waypoint>(Inactive::Include);
+}
 
 bool IsClosed(const std::vector<GNV_Waypoint*>& waypoints) {
     return waypoints.size() >= 2 && waypoints.back()->nextWaypoint == waypoints.front();

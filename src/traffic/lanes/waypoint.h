@@ -19,16 +19,16 @@ public:
     int index = 0;  ///< Sibling index of its object.
     bool firstWaypoint = false;
     bool lastWaypoint = false;
-    float radius = 1.5f;        ///< m: a car's aim point this near passes it.
-    float targetSpeed = 80;     ///< km/h on a straight continuation.
-    float wait = 0;             ///< s that a car passing it stands still.
-    float desiredSpeedForNextWaypoint = 50;               ///< km/h.
-    float desiredSpeedForInterConnectionWaypoint = 50;    ///< km/h.
-    float distanceToNextWaypoint = 0;                     ///< m.
-    float distanceToInterConnectionWaypoint = 0;          ///< m.
-    float angleToNextWaypoint = 0;                        ///< Degrees off its forward axis.
-    float angleToInterConnectionWaypoint = 0;             ///< Degrees off its forward axis.
-    bool ignoreGizmos = false;                            ///< Drawing of the tools only.
+    float radius = 1.5f;                                ///< m: a car's aim point this near passes it.
+    float targetSpeed = 80;                             ///< km/h on a straight continuation.
+    float wait = 0;                                     ///< s that a car passing it stands still.
+    float desiredSpeedForNextWaypoint = 50;             ///< km/h.
+    float desiredSpeedForInterConnectionWaypoint = 50;  ///< km/h.
+    float distanceToNextWaypoint = 0;                   ///< m.
+    float distanceToInterConnectionWaypoint = 0;        ///< m.
+    float angleToNextWaypoint = 0;                      ///< Degrees off its forward axis.
+    float angleToInterConnectionWaypoint = 0;           ///< Degrees off its forward axis.
+    bool ignoreGizmos = false;                          ///< Drawing of the tools only.
 
     /// Works out the lane, distances, angles and speeds from its links and its pose.
     void UpdateWaypoint();

@@ -3,7 +3,7 @@
 #include "platform/physics/collider.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
-#include "traffic/core/names.h"
+#include "traffic/core/lookups.h"
 #include "traffic/core/settings.h"
 
 namespace slipline {

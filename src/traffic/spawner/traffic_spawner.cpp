@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::string_view kContainerName = "GNV_TrafficVehiclesContainer";
 constexpr std::string_view kCheckTimerName = "Check";
-constexpr float kFirstCheckDelay = 0.04f;  // s after the start
+constexpr float kFirstCheckDelay = 0.04f;   // s after the start
 constexpr float kCloseRadiusMargin = 0.1f;  // s beyond one check period that spawning close is allowed
 constexpr float kNearestOtherCar = 15;      // m: a spawn point nearer than this to an active car is refused
 constexpr float kStartingSpeed = 5;         // m/s that an activated car starts rolling at
@@ -179,6 +179,8 @@ void GNV_TrafficSpawner::ActivateVehicle(GNV_CarController& trafficVehicle, bool
         body->AddRelativeForce(kForward * kStartingSpeed, ForceMode::VelocityChange);
 }
 
-void GNV_TrafficSpawner::DeactivateVehicle(GNV_CarController& trafficVehicle) { trafficVehicle.object.SetActive(false); }
+void GNV_TrafficSpawner::DeactivateVehicle(GNV_CarController& trafficVehicle) {
+    trafficVehicle.object.SetActive(false);
+}
 
 }  // namespace slipline

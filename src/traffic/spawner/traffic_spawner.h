@@ -26,9 +26,9 @@ public:
 
     std::vector<TrafficVehicle> trafficVehicles;
     int maximumActiveVehicles = 6;
-    float radius = 300;       ///< m: outer edge of the spawn ring and of the range that cars are kept in.
-    float closeRadius = 150;  ///< m: inner edge of the spawn ring.
-    bool autoCalculateCloseRadius = true;  ///< `closeRadius` follows half of `radius`.
+    float radius = 300;                     ///< m: outer edge of the spawn ring and of the range that cars are kept in.
+    float closeRadius = 150;                ///< m: inner edge of the spawn ring.
+    bool autoCalculateCloseRadius = true;   ///< `closeRadius` follows half of `radius`.
     bool ignoreCloseRadiusOnEnable = true;  ///< Spawn right up to the spawner for a moment after it is enabled.
     Ref<Camera> mainCamera;
     bool checkMainCameraRuntime = false;  ///< Fill `mainCamera` from the scene's main camera when empty.

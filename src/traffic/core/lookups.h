@@ -4,6 +4,11 @@
 
 namespace slipline {
 
+class Camera;
+
+/// The scene's main camera, looked up once a frame however many traffic parts ask.
+Camera* GNV_MainCamera();
+
 /// The layer "GNV_TrafficLight" that the cars' forward rays stop for, made when no layer has that name yet.
 int GNV_TrafficLightLayer();
 
