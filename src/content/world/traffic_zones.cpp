@@ -36,7 +36,8 @@ int AddNoSpawnZones(Object& parent, std::span<const CityMarker> markers) {
                 }
                 break;
             }
-            case CityMarker::Kind::OutOfBounds: break;
+            case CityMarker::Kind::OutOfBounds:
+            case CityMarker::Kind::Sea: break;
         }
     }
     return count;
