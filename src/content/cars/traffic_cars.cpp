@@ -156,7 +156,10 @@ const CarDesign kVan{
     .reverseLamps = kVanRearIndicators,
     .grilles = kVanGrilles,
     .exhausts = kVanExhausts,
-    .wheels = {.spokes = 6, .spokeWidth = 0.05f, .rimShare = 0.58f, .rim = Color::Hex(0x9a9ea4),
+    .wheels = {.spokes = 6,
+               .spokeWidth = 0.05f,
+               .rimShare = 0.58f,
+               .rim = Color::Hex(0x9a9ea4),
                .caliper = Color::Hex(0x3a3c40)},
     .mirrorZ = 1.20f,
 };
@@ -216,7 +219,10 @@ const CarDesign kBus{
     .reverseLamps = kBusRearIndicators,
     .grilles = kBusGrilles,
     .exhausts = kBusExhausts,
-    .wheels = {.spokes = 10, .spokeWidth = 0.03f, .rimShare = 0.6f, .rim = Color::Hex(0xb8bcc2),
+    .wheels = {.spokes = 10,
+               .spokeWidth = 0.03f,
+               .rimShare = 0.6f,
+               .rim = Color::Hex(0xb8bcc2),
                .caliper = Color::Hex(0x303236)},
     .rearSeats = true,
     .mirrorZ = 5.30f,
@@ -231,37 +237,104 @@ const TrafficCarKind kKinds[] = {
 
 /// How each kind drives and sounds, beyond its design.
 struct Handling {
-    float comHeight;      ///< m above the ground; kept low so that a hard turn leans the body and never rolls it.
-    float engineTorque;   ///< N·m at the peak.
-    float maximumSpeed;   ///< km/h.
-    float steerAngle;     ///< Degrees of lock.
-    float raysAt;         ///< m above the ground that the forward rays run, through the other cars' bodies.
-    bool randomPaint;     ///< False for a livery: the taxi's yellow, the bus company's green.
+    float comHeight;     ///< m above the ground; kept low so that a hard turn leans the body and never rolls it.
+    float engineTorque;  ///< N·m at the peak.
+    float maximumSpeed;  ///< km/h.
+    float steerAngle;    ///< Degrees of lock.
+    float raysAt;        ///< m above the ground that the forward rays run, through the other cars' bodies.
+    bool randomPaint;    ///< False for a livery: the taxi's yellow, the bus company's green.
     EngineVoice voice;
 };
 
-Handling HandlingOf(const CarDesign& design) {
-    if (&design == &kVan)
-        return {0.55f, 300, 65, 38, 0.7f, true,
-                {.cylinders = 4, .bodyHz = 95, .throatHz = 620, .throatShare = 0.35f, .drive = 1.6f,
-                 .mufflerHz = 2200, .overrunHz = 800, .mechanical = 0.08f, .burble = 0.3f}};
-    if (&design == &kBus)
-        return {0.75f, 1100, 55, 42, 0.8f, false,
-                {.cylinders = 6, .bodyHz = 62, .bodyQ = 2, .throatHz = 380, .throatShare = 0.3f, .drive = 1.4f,
-                 .mufflerHz = 1500, .overrunHz = 600, .mechanical = 0.1f, .burble = 0.35f}};
-    return {0.40f, 200, 70, 40, 0.6f, &design != &kTaxi,
-            {.cylinders = 4, .bodyHz = 130, .throatHz = 900, .throatShare = 0.4f, .drive = 1.5f, .mufflerHz = 2800,
-             .overrunHz = 950, .intake = 0.08f, .burble = 0.2f}};
+struct KindHandling {
+    const CarDesign* design;
+    Handling handling;
+};
+
+// The saloon and the taxi share a buzzy small four; the van's is a low diesel clatter, the bus's a deep slow six.
+const KindHandling kHandlings[] = {
+    {&kSaloon,
+     {.comHeight = 0.40f,
+      .engineTorque = 200,
+      .maximumSpeed = 70,
+      .steerAngle = 40,
+      .raysAt = 0.6f,
+      .randomPaint = true,
+      .voice = {.cylinders = 4,
+                .bodyHz = 130,
+                .throatHz = 900,
+                .throatShare = 0.4f,
+                .drive = 1.5f,
+                .mufflerHz = 2800,
+                .overrunHz = 950,
+                .intake = 0.08f,
+                .burble = 0.2f}}},
+    {&kTaxi,
+     {.comHeight = 0.40f,
+      .engineTorque = 200,
+      .maximumSpeed = 70,
+      .steerAngle = 40,
+      .raysAt = 0.6f,
+      .randomPaint = false,
+      .voice = {.cylinders = 4,
+                .bodyHz = 130,
+                .throatHz = 900,
+                .throatShare = 0.4f,
+                .drive = 1.5f,
+                .mufflerHz = 2800,
+                .overrunHz = 950,
+                .intake = 0.08f,
+                .burble = 0.2f}}},
+    {&kVan,
+     {.comHeight = 0.55f,
+      .engineTorque = 300,
+      .maximumSpeed = 65,
+      .steerAngle = 38,
+      .raysAt = 0.7f,
+      .randomPaint = true,
+      .voice = {.cylinders = 4,
+                .bodyHz = 95,
+                .throatHz = 620,
+                .throatShare = 0.35f,
+                .drive = 1.6f,
+                .mufflerHz = 2200,
+                .overrunHz = 800,
+                .mechanical = 0.08f,
+                .burble = 0.3f}}},
+    {&kBus,
+     {.comHeight = 0.75f,
+      .engineTorque = 1100,
+      .maximumSpeed = 55,
+      .steerAngle = 42,
+      .raysAt = 0.8f,
+      .randomPaint = false,
+      .voice = {.cylinders = 6,
+                .bodyHz = 62,
+                .bodyQ = 2,
+                .throatHz = 380,
+                .throatShare = 0.3f,
+                .drive = 1.4f,
+                .mufflerHz = 1500,
+                .overrunHz = 600,
+                .mechanical = 0.1f,
+                .burble = 0.35f}}},
+};
+
+const Handling& HandlingOf(const CarDesign& design) {
+    for (const KindHandling& entry : kHandlings) {
+        if (entry.design == &design) return entry.handling;
+    }
+    return kHandlings[0].handling;
 }
 
-constexpr float kGravity = 9.81f;        ///< m/s².
-constexpr float kBrakeG = 0.8f;          ///< Deceleration that full brakes ask of the tyres.
-constexpr float kTravel = 0.2f;          ///< m of suspension travel.
-constexpr float kRestOnTravel = 0.5f;    ///< Where along its travel a wheel rests.
-constexpr float kRideHz = 1.5f;          ///< Bounce frequency of the body on its springs.
-constexpr float kDampingRatio = 0.45f;   ///< Of the critical damping of that bounce.
-constexpr float kLoopRpm = 2400;         ///< Where the engine's loops are recorded.
-constexpr float kLowestPitch = 0.55f;    ///< At a standstill of the engine; the loops are pitched up from here.
+constexpr float kGravity = 9.81f;         ///< m/s².
+constexpr float kBrakeG = 0.8f;           ///< Deceleration that full brakes ask of the tyres.
+constexpr float kTravel = 0.2f;           ///< m of suspension travel.
+constexpr float kRestOnTravel = 0.5f;     ///< Where along its travel a wheel rests.
+constexpr float kRideHz = 1.5f;           ///< Bounce frequency of the body on its springs.
+constexpr float kDampingRatio = 0.45f;    ///< Of the critical damping of that bounce.
+constexpr float kLoopRpm = 2400;          ///< Where the engine's loops are recorded.
+constexpr float kLowestPitch = 0.55f;     ///< At a standstill of the engine; the loops are pitched up from here.
 constexpr float kMaxAngularVelocity = 5;  ///< rad/s.
 /// m that a car's origin stands above the ground at rest: where the traffic package lifts a car that it puts on a
 /// waypoint, and where the side rays that steer it round an obstacle run, through the other cars' bodies.
@@ -317,7 +390,8 @@ TrafficShell BuildShell(const CarDesign& design) {
     MoveIndicatorsBySide(mesh, kReverseLamp);
     if (&design == &kTaxi) {
         // The roof sign, lit a little by day.
-        const float roof = design.body[6].roof;
+        float roof = 0;
+        for (const BodySection& section : design.body) roof = std::max(roof, section.roof);
         MergeInto(mesh, BuildBox({0.62f, 0.16f, 0.22f}, 0.03f), Placement({0, roof + 0.08f, -0.35f}), kSign);
         MergeInto(mesh, BuildBox({0.5f, 0.03f, 0.16f}), Placement({0, roof + 0.005f, -0.35f}), kTrim);
     }
@@ -350,7 +424,7 @@ struct EngineClips {
 
 const EngineClips& EngineClipsOf(const CarDesign& design) {
     return Resources::Cached("Sounds/Traffic Engine/" + std::string(design.name), [&] {
-        const EngineVoice voice = HandlingOf(design).voice;
+        const EngineVoice& voice = HandlingOf(design).voice;
         EngineClips clips;
         const std::string name(design.name);
         clips.on = EngineLoop(voice, "Traffic " + name + " On", kLoopRpm, true, clips.recordedRpm);
@@ -412,7 +486,7 @@ slipline::Light& AddLamp(Object& holder, std::string name, Vec3 at, Vec3 facing,
 
 void BuildTrafficCar(Object& root, const TrafficCarKind& kind) {
     const CarDesign& design = *kind.design;
-    const Handling handling = HandlingOf(design);
+    const Handling& handling = HandlingOf(design);
     const TrafficShell& shell = ShellOf(design);
     const CarModel& model = shell.model;
     if (const GNV_Settings* const settings = GNV_Settings::Instance()) {
@@ -438,8 +512,12 @@ void BuildTrafficCar(Object& root, const TrafficCarKind& kind) {
     // The side rays that steer a car round an obstacle run from the box's rear corners and reach 10 m: the box ends
     // kSideRayStart behind the nose, so that they still reach what a car has backed away from; the bus's reach from
     // its middle. The shortest forward ray keeps a queue close enough for that.
-    car.bounds = {.front = front, .rear = std::max(rear, front - kSideRayStart), .left = -design.width / 2,
-                  .right = design.width / 2, .up = design.height - kRootHeight, .down = -kRootHeight};
+    car.bounds = {.front = front,
+                  .rear = std::max(rear, front - kSideRayStart),
+                  .left = -design.width / 2,
+                  .right = design.width / 2,
+                  .up = design.height - kRootHeight,
+                  .down = -kRootHeight};
     car.raycastDistance = kShortestRay;
     car.raycastOrigin = {0, handling.raysAt - kRootHeight, 0};
     // The rays see cars, the player's included, props in the road and the lights' stop boxes; not the kerbs,

@@ -24,8 +24,9 @@ std::span<const TrafficCarKind> TrafficCars();
 std::string TrafficCarResourceName(const TrafficCarKind& kind);
 
 /// A traffic car: its low-poly model on a body with four wheel colliders, driven by the traffic package. Its origin
-/// stands half a metre above the ground under the middle of its wheelbase, facing +z, on the traffic layer, with its lamps (head, brake and
-/// indicators), its engine and horn, and, unless it wears a livery, a paint slot that the package colours at random.
+/// stands half a metre above the ground under the middle of its wheelbase, facing +z, on the traffic layer, with its
+/// lamps (head, brake and indicators), its engine and horn, and, unless it wears a livery, a paint slot that the
+/// package colours at random.
 ///
 ///     root                  body, traffic car
 ///     ├─ BodyCollider, CabinCollider, COM

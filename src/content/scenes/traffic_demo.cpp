@@ -110,7 +110,8 @@ void BuildPanels(Object& root) {
     AddColumn(car);
     AddTitle(car, "Traffic", Icon::kCar);
     demo.trafficCounter = AddLabel(car, "Vehicles", "Vehicles: 0");
-    AddButton(car, "Change", "Next car", Icon::kRefresh, ButtonStyle::Primary).onClick.Subscribe(demo, &GNV_Demo::Change);
+    AddButton(car, "Change", "Next car", Icon::kRefresh, ButtonStyle::Primary)
+        .onClick.Subscribe(demo, &GNV_Demo::Change);
     demo.throttle = Readout(car, "Throttle", "Throttle");
     demo.brake = Readout(car, "Brake", "Brake");
     demo.clutch = Readout(car, "Clutch", "Clutch");
@@ -152,7 +153,9 @@ Template DemoCameraTemplate() {
     });
 }
 
-Template DemoPanelTemplate() { return Template("GNV_Demo", [](Object& root) { BuildPanels(root); }); }
+Template DemoPanelTemplate() {
+    return Template("GNV_Demo", [](Object& root) { BuildPanels(root); });
+}
 
 void BuildTrafficDemo(Scene& scene) {
     SetTheAir();

@@ -75,8 +75,8 @@ std::vector<Vec3> Resampled(const std::vector<Vec2>& line, bool approach) {
 struct RoadLane {
     int road;
     int fromNode, toNode;
-    int slot;    ///< 0 is next to the centre line.
-    int slots;   ///< Lanes that run this way.
+    int slot;   ///< 0 is next to the centre line.
+    int slots;  ///< Lanes that run this way.
     Vec2 startDirection, endDirection;
     Ref<GNV_Lane> lane;
 
@@ -184,9 +184,9 @@ private:
         const float chord = Distance(p0, p2);
         const float half = std::max(std::abs(turn), 1.f) * kDegToRad / 2;
         const float radius = chord / (2 * std::sin(half));
-        const float speed = std::abs(turn) < kStraightAngle
-                                ? kFastestCrossing
-                                : std::clamp(std::sqrt(kSideAccel * radius) * kMpsToKmh, kSlowestTurn, kFastestCrossing);
+        const float speed = std::abs(turn) < kStraightAngle ? kFastestCrossing
+                                                            : std::clamp(std::sqrt(kSideAccel * radius) * kMpsToKmh,
+                                                                         kSlowestTurn, kFastestCrossing);
         GNV_Lane& lane = NewLane(points, speed);
         lane.waypoints.back()->nextWaypoint = to.First();
         ++laid_.connectors;
@@ -224,7 +224,8 @@ private:
             const std::optional<Way> primary = straight ? straight : right ? right : left;
             if (!primary) continue;
             in.Last().nextWaypoint = Connector(in, *primary->to, primary->turn);
-            if (right && primary->to != right->to) in.Last().interConnectionWaypoint = Connector(in, *right->to, right->turn);
+            if (right && primary->to != right->to)
+                in.Last().interConnectionWaypoint = Connector(in, *right->to, right->turn);
             if (left && primary->to != left->to && in.lane->waypoints.size() >= 2)
                 in.BeforeLast().interConnectionWaypoint = Connector(in, *left->to, left->turn);
         }
@@ -288,8 +289,6 @@ float StopDistance(const RoadTable& table, int node) {
     return table.Clearance(node);
 }
 
-LaidLanes LayTrafficLanes(Object& container, const RoadTable& table) {
-    return LaneLayer(container, table).Lay();
-}
+LaidLanes LayTrafficLanes(Object& container, const RoadTable& table) { return LaneLayer(container, table).Lay(); }
 
 }  // namespace slipline::content

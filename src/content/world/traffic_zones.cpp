@@ -5,7 +5,7 @@
 namespace slipline::content {
 namespace {
 
-constexpr float kAroundPose = 20;  ///< m round a spawn point or a teleport pose.
+constexpr float kAroundPose = 20;   ///< m round a spawn point or a teleport pose.
 constexpr float kLargestCell = 40;  ///< m: a challenge zone is covered by round zones over cells at most this wide.
 
 }  // namespace

@@ -36,9 +36,9 @@ protected:
     /// A traffic car of that kind at the lane's start, routed along it.
     GNV_CarController& Car(const TrafficCarKind& kind) {
         Ref<GNV_Waypoint> route = start;
-        Object& made = TrafficCarTemplateOf(kind).Instantiate({{0, 0.5f, -80}, kIdentity}, nullptr, [route](Object& root) {
-            root.Get<GNV_CarController>()->SetWaypoint(*route);
-        });
+        Object& made = TrafficCarTemplateOf(kind).Instantiate(
+            {{0, 0.5f, -80}, kIdentity}, nullptr,
+            [route](Object& root) { root.Get<GNV_CarController>()->SetWaypoint(*route); });
         return *made.Get<GNV_CarController>();
     }
 
@@ -79,7 +79,7 @@ TEST(TrafficCars, EachIsAWholeCarOfItsKind) {
                 EXPECT_TRUE(lamp.light && lamp.meshRenderer);
             }
             EXPECT_THAT(lamps, testing::UnorderedElementsAre(LightType::Headlight, LightType::Brake,
-                                                              LightType::Indicator_L, LightType::Indicator_R));
+                                                             LightType::Indicator_L, LightType::Indicator_R));
             const bool livery = kind.type == Type::Taxi || kind.type == Type::Bus;
             EXPECT_EQ(car.paints.empty(), livery);
             const MeshRenderer* const body = root.FindChild("Body")->Get<MeshRenderer>();

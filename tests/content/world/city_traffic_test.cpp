@@ -179,12 +179,11 @@ protected:
     };
     // The docks, the jump lot by the ring road's west side, the parks, the hills by its east side.
     static constexpr Watch kWatches[] = {
-        {{-200, 0, -455}, 0},   {{60, 0, -450}, 0},     {{-470, 0, -120}, 90}, {{-470, 0, 60}, 90},
-        {{-180, 0, 120}, 180},  {{180, 0, -120}, 0},    {{-320, 0, -240}, 45}, {{480, 0, -100}, 270},
-        {{480, 0, 60}, 270},    {{-180, 0, 100}, 90},
+        {{-200, 0, -455}, 0}, {{60, 0, -450}, 0},    {{-470, 0, -120}, 90}, {{-470, 0, 60}, 90}, {{-180, 0, 120}, 180},
+        {{180, 0, -120}, 0},  {{-320, 0, -240}, 45}, {{480, 0, -100}, 270}, {{480, 0, 60}, 270}, {{-180, 0, 100}, 90},
     };
     static constexpr float kSecondsAtEach = 60;
-    static constexpr float kSample = 0.5f;          ///< s between looks.
+    static constexpr float kSample = 0.5f;             ///< s between looks.
     static constexpr float kLightCycle = 30 + 4 + 20;  ///< s: red, yellow and green of the city's lights.
 
     void SetUp() override {
@@ -249,10 +248,11 @@ TEST_F(CityTraffic, TenMinutesKeepToTheRoadsAndNeverStandTooLong) {
             }
         }
     }
-    std::printf("looks %d, cars seen driving %.1f on average, longest stand %.1f s, crashed %zu, signalled %zu, "
-                "indicator looks %d, departures after a hold %d\n",
-                looks, static_cast<float>(activeSeen) / static_cast<float>(looks), longestStand, crashed.size(),
-                signalled.size(), indicatorLooks, departures);
+    std::printf(
+        "looks %d, cars seen driving %.1f on average, longest stand %.1f s, crashed %zu, signalled %zu, "
+        "indicator looks %d, departures after a hold %d\n",
+        looks, static_cast<float>(activeSeen) / static_cast<float>(looks), longestStand, crashed.size(),
+        signalled.size(), indicatorLooks, departures);
     EXPECT_EQ(offRoad.size(), 0u) << testing::PrintToString(where);
     EXPECT_EQ(overturned.size(), 0u);
     EXPECT_EQ(stoodTooLong.size(), 0u);
