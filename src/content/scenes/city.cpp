@@ -5,6 +5,8 @@
 #include "content/settings/camera_rig.h"
 #include "content/world/city.h"
 #include "content/world/city_plan.h"
+#include "content/world/city_traffic.h"
+#include "content/world/road_table.h"
 #include "content/world/markers.h"
 #include "content/world/prop_yard.h"
 #include "vehicle/core/scene_manager.h"
@@ -49,6 +51,7 @@ void BuildCity(Scene& scene) {
     BuildCityWorld(scene);
     Object& markers = AddCityMarkers(scene);
     AddCameras(scene);
+    AddTraffic(scene, CityRoads(), true);
     AddCityRace(scene, markers, sceneManager);
 }
 
