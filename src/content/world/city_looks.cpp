@@ -269,6 +269,7 @@ CityLooks MakeCityLooks() {
     sea->SetTexture(MaterialProperty::kMainTexture,
                     std::make_shared<Texture>(BuildNoiseTexture(128, 8, Color::Hex(0xc9dde0), kWhite, 21, 3)));
     sea->SetFloat(MaterialProperty::kSmoothness, 0.85f);
+    sea->drawOrder = kGroundDrawOrder;
     looks.sea = sea;
 
     looks.asphalt = Surface("Asphalt", 0.9f);

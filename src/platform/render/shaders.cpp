@@ -24,6 +24,18 @@ namespace slipline::shaders {
     "    return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2));\n"                                  \
     "}\n"
 
+// The colour grade of post-processing, applied as each pixel is written rather than in a pass of its own: saturation
+// and contrast are affine, so they blend as they would over the finished frame. Neutral without post-processing.
+#define SLIPLINE_GRADE                                                                        \
+    "uniform vec3 uGrade;\n" /* contrast, saturation, vignette */                             \
+    "uniform vec4 uViewport;\n" /* x, y, 1 / width, 1 / height in pixels */                   \
+    "vec3 Grade(vec3 c) {\n"                                                                  \
+    "    float grey = dot(c, vec3(0.2126, 0.7152, 0.0722));\n"                                \
+    "    c = (mix(vec3(grey), c, uGrade.y) - 0.5) * uGrade.x + 0.5;\n"                        \
+    "    vec2 fromCentre = (gl_FragCoord.xy - uViewport.xy) * uViewport.zw - 0.5;\n"          \
+    "    return clamp(c * (1.0 - uGrade.z * dot(fromCentre, fromCentre) * 2.0), 0.0, 1.0);\n" \
+    "}\n"
+
 const char* const kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -86,7 +98,7 @@ uniform sampler2D uLayer3;
 uniform vec4 uLayerTiling;
 #endif
 out vec4 fragColor;
-)" SLIPLINE_ATMOSPHERE R"(
+)" SLIPLINE_ATMOSPHERE SLIPLINE_GRADE R"(
 float SunShadow() {
 #ifdef SHADOWS
     if (any(lessThan(vShadow, vec3(0.0))) || any(greaterThan(vShadow, vec3(1.0)))) return 1.0;
@@ -166,7 +178,7 @@ void main() {
     float fog = clamp((dist - uFog.x) * uFog.y, 0.0, 1.0);
     color = mix(color, HorizonColor(-view), fog * (2.0 - fog));
 #endif
-    fragColor = vec4(ToneAndEncode(color), base.a);
+    fragColor = vec4(Grade(ToneAndEncode(color)), base.a);
 }
 )";
 
@@ -197,14 +209,14 @@ in vec2 vNdc;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uCameraPosition;
 out vec4 fragColor;
-)" SLIPLINE_ATMOSPHERE R"(
+)" SLIPLINE_ATMOSPHERE SLIPLINE_GRADE R"(
 void main() {
     vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
     vec3 color = SkyColor(dir);
     float toSun = max(dot(dir, uSunDirection), 0.0);
     color += uSunColor * (smoothstep(0.9993, 0.9997, toSun) * 4.0 + pow(toSun, 300.0) * 0.6);
-    fragColor = vec4(ToneAndEncode(color), 1.0);
+    fragColor = vec4(Grade(ToneAndEncode(color)), 1.0);
 }
 )";
 
@@ -298,27 +310,13 @@ void main() {
 }
 )";
 
-const char* const kCompositeFragment = R"(
+const char* const kBloomFragment = R"(
 precision mediump float;
 in vec2 vUv;
-uniform sampler2D uScene;
 uniform sampler2D uBloom;
 uniform float uBloomIntensity;
-uniform float uContrast;
-uniform float uSaturation;
-uniform float uVignette;
-uniform vec4 uUvRect;
 out vec4 fragColor;
-void main() {
-    vec2 uv = uUvRect.xy + vUv * uUvRect.zw;
-    vec3 c = texture(uScene, uv).rgb + texture(uBloom, uv).rgb * uBloomIntensity;
-    float grey = dot(c, vec3(0.2126, 0.7152, 0.0722));
-    c = mix(vec3(grey), c, uSaturation);
-    c = (c - 0.5) * uContrast + 0.5;
-    vec2 fromCentre = vUv - 0.5;
-    c *= 1.0 - uVignette * dot(fromCentre, fromCentre) * 2.0;
-    fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
-}
+void main() { fragColor = vec4(texture(uBloom, vUv).rgb * uBloomIntensity, 0.0); }
 )";
 
 }  // namespace slipline::shaders

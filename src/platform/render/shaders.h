@@ -21,6 +21,7 @@ extern const char* const kOverlayFragment;
 extern const char* const kScreenVertex;
 extern const char* const kBrightFragment;
 extern const char* const kBlurFragment;
-extern const char* const kCompositeFragment;
+/// Adds the blurred bright parts over the frame.
+extern const char* const kBloomFragment;
 
 }  // namespace slipline::shaders

@@ -24,6 +24,7 @@ MaterialRef BuildTerrainMaterial(const TerrainData& data, std::span<const Terrai
     auto material = std::make_shared<Material>(Material::Shader::Terrain, kWhite, "Terrain");
     material->SetTexture(MaterialProperty::kMainTexture, std::make_shared<Texture>(BuildSplatTexture(data)));
     material->SetFloat(MaterialProperty::kSmoothness, 0.05f);
+    material->drawOrder = kGroundDrawOrder;
     for (std::size_t i = 0; i < layers.size() && i < kTerrainDrawnLayers; ++i) {
         material->SetTexture(TerrainProperty::kLayer[i], layers[i].texture);
         material->SetFloat(TerrainProperty::kLayerTiling[i], 1 / std::max(layers[i].metresPerTile, 1e-3f));
