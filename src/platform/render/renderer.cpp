@@ -13,6 +13,7 @@
 #include "platform/render/blob_shadow.h"
 #include "platform/render/camera.h"
 #include "platform/render/environment.h"
+#include "platform/render/gamma.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_renderer.h"
@@ -31,7 +32,6 @@ constexpr GLsizei kVertexStride = 36;  // position, normal, uv as floats; colour
 constexpr int kBloomDivisor = 4;       // the bloom is blurred at this fraction of the scene's size
 constexpr int kPurgePeriod = 120;      // frames between sweeps of the caches for dead meshes and textures
 
-Vec3 Linear(Color color) { return glm::pow(Vec3(color.r, color.g, color.b), Vec3(2.2f)); }
 
 std::uint32_t PackColor(Color color) {
     const auto byte = [](float channel) { return static_cast<std::uint32_t>(std::lround(Clamp01(channel) * 255)); };
@@ -98,12 +98,16 @@ struct Program {
 /// Which variant of the surface program a draw needs.
 struct SurfaceKey {
     Material::Shader shader;
-    bool textured, shadows, softShadows, fog, lights;
+    bool textured, glossy, shadows, softShadows, fog, lights;
 
     int Index() const {
-        return static_cast<int>(shader) << 5 | textured << 4 | shadows << 3 | softShadows << 2 | fog << 1 | lights;
+        return static_cast<int>(shader) << 6 | textured << 5 | glossy << 4 | shadows << 3 | softShadows << 2 |
+               fog << 1 | lights;
     }
 };
+
+/// Below this smoothness a surface shows no sun highlight worth its cost.
+constexpr float kGlossyFrom = 0.2f;
 
 struct MeshOnDevice {
     std::weak_ptr<const Mesh> owner;
@@ -337,6 +341,7 @@ Program* Renderer::Device::Surface(const SurfaceKey& key) {
         define(key.shader == Material::Shader::Emissive, "EMISSIVE");
         define(key.shader == Material::Shader::Terrain, "TERRAIN");
         define(key.textured, "TEXTURED");
+        define(key.glossy, "GLOSSY");
         define(key.shadows, "SHADOWS");
         define(key.softShadows, "SOFT_SHADOWS");
         define(key.fog, "FOG");
@@ -817,8 +822,15 @@ void Renderer::Device::DrawItems(const std::vector<DrawItem>& items, const Pass&
         const Material& material = *item.material;
         const TextureRef texture = material.GetTexture(MaterialProperty::kMainTexture);
         const bool lit = material.shader != Material::Shader::Unlit;
-        const SurfaceKey key{material.shader,         texture != nullptr, lit && pass.shadows,
-                             pass.softShadows && lit, pass.fog_,          lit && pass.maxLights > 0};
+        const bool paint = material.shader == Material::Shader::CarPaint;
+        const float smoothness = material.GetFloat(MaterialProperty::kSmoothness, paint ? 0.85f : 0.2f);
+        const SurfaceKey key{material.shader,
+                             texture != nullptr,
+                             lit && (paint || smoothness >= kGlossyFrom),
+                             lit && pass.shadows,
+                             pass.softShadows && lit,
+                             pass.fog_,
+                             lit && pass.maxLights > 0};
         Program* const program = Surface(key);
         if (!program) continue;
         if (program != current) {
@@ -851,8 +863,8 @@ void Renderer::Device::DrawItems(const std::vector<DrawItem>& items, const Pass&
         const Color color = material.GetColor(MaterialProperty::kColor);
         glUniform4fv(p["uColor"], 1, glm::value_ptr(Vec4(Linear(color), color.a)));
         glUniform1f(p["uTiling"], material.GetFloat(MaterialProperty::kTiling, 1));
-        const bool paint = material.shader == Material::Shader::CarPaint;
-        glUniform1f(p["uSmoothness"], material.GetFloat(MaterialProperty::kSmoothness, paint ? 0.85f : 0.2f));
+        glUniform1f(p["uSmoothness"], smoothness);
+        glUniform1f(p["uSpecularPower"], std::exp2(2 + smoothness * 9));
         glUniform3fv(p["uHighlight"], 1,
                      glm::value_ptr(Linear(material.GetColor(MaterialProperty::kHighlight, paint ? kWhite : kGray))));
         glUniform1f(p["uReflection"], material.GetFloat(MaterialProperty::kReflection, paint ? 0.6f : 0));

@@ -3,7 +3,8 @@
 namespace slipline::shaders {
 
 // The sky and the fog share one colour function, so that fogged land meets the horizon without a seam. Colours are
-// lit in linear space; a filmic curve and the sRGB encoding come last.
+// lit in linear space; a filmic curve and the encoding come last. Colours are decoded by squaring and encoded by the
+// square root, a gamma of 2 that costs one instruction where a power costs dozens on every pixel.
 #define SLIPLINE_ATMOSPHERE                                                                   \
     "uniform vec3 uSkyZenith;\n"                                                              \
     "uniform vec3 uSkyHorizon;\n"                                                             \
@@ -12,7 +13,8 @@ namespace slipline::shaders {
     "uniform vec3 uSunColor;\n"                                                               \
     "vec3 HorizonColor(vec3 dir) {\n"                                                         \
     "    float toSun = max(dot(dir, uSunDirection), 0.0);\n"                                  \
-    "    return uSkyHorizon + uSunColor * (0.10 * pow(toSun, 6.0) + 0.05 * toSun * toSun);\n" \
+    "    float toSun2 = toSun * toSun;\n"                                                     \
+    "    return uSkyHorizon + uSunColor * (0.10 * toSun2 * toSun2 * toSun2 + 0.05 * toSun2);\n" \
     "}\n"                                                                                     \
     "vec3 SkyColor(vec3 dir) {\n"                                                             \
     "    vec3 horizon = HorizonColor(dir);\n"                                                 \
@@ -21,7 +23,7 @@ namespace slipline::shaders {
     "}\n"                                                                                     \
     "vec3 ToneAndEncode(vec3 c) {\n"                                                          \
     "    c = (c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14);\n"                     \
-    "    return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2));\n"                                  \
+    "    return sqrt(clamp(c, 0.0, 1.0));\n"                                                  \
     "}\n"
 
 // The colour grade of post-processing, applied as each pixel is written rather than in a pass of its own: saturation
@@ -50,7 +52,9 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+#ifdef SHADOWS
 out vec3 vShadow;
+#endif
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     // The cofactor matrix turns normals right under any scale; the sign keeps them outwards when it mirrors.
@@ -59,9 +63,10 @@ void main() {
     vNormal = cofactor * aNormal * sign(dot(m[0], cofactor[0]));
     vWorld = world.xyz;
     vUv = aUv * uTiling;
-    vColor = vec4(pow(aColor.rgb, vec3(2.2)), aColor.a);
-    vec4 shadow = uShadowMatrix * vec4(world.xyz + normalize(vNormal) * uShadowNormalOffset, 1.0);
-    vShadow = shadow.xyz;
+    vColor = vec4(aColor.rgb * aColor.rgb, aColor.a);
+#ifdef SHADOWS
+    vShadow = (uShadowMatrix * vec4(world.xyz + normalize(vNormal) * uShadowNormalOffset, 1.0)).xyz;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
@@ -73,7 +78,9 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+#ifdef SHADOWS
 in vec3 vShadow;
+#endif
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform vec3 uCameraPosition;
@@ -81,6 +88,7 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec2 uFog;
 uniform float uSmoothness;
+uniform float uSpecularPower;
 uniform vec3 uHighlight;
 uniform float uReflection;
 uniform vec3 uEmission;
@@ -129,10 +137,10 @@ void main() {
                 + texture(uLayer1, vWorld.xz * uLayerTiling.y).rgb * share.g
                 + texture(uLayer2, vWorld.xz * uLayerTiling.z).rgb * share.b
                 + texture(uLayer3, vWorld.xz * uLayerTiling.w).rgb * share.a;
-    base.rgb *= pow(ground, vec3(2.2));
+    base.rgb *= ground * ground;
 #elif defined(TEXTURED)
     vec4 texel = texture(uTexture, vUv);
-    base *= vec4(pow(texel.rgb, vec3(2.2)), texel.a);
+    base *= vec4(texel.rgb * texel.rgb, texel.a);
 #endif
     vec3 toEye = uCameraPosition - vWorld;
     float dist = length(toEye);
@@ -159,13 +167,17 @@ void main() {
     }
 #endif
     vec3 color = base.rgb * light;
+#ifdef GLOSSY
+    // Rough surfaces, asphalt, concrete and grass, go without: their highlight is too faint to see.
     vec3 halfway = normalize(uSunDirection + view);
     float nh = max(dot(n, halfway), 0.0);
-    float power = exp2(2.0 + uSmoothness * 9.0);
+    float power = uSpecularPower;
     color += uSunColor * uHighlight * (pow(nh, power) * uSmoothness * shadow * (power + 8.0) / 64.0);
+#endif
 #ifdef CAR_PAINT
     float nv = max(dot(n, view), 0.0);
-    float fresnel = 0.04 + 0.96 * pow(1.0 - nv, 5.0);
+    float grazing = 1.0 - nv, grazing2 = grazing * grazing;
+    float fresnel = 0.04 + 0.96 * grazing2 * grazing2 * grazing;
     vec3 mirrored = SkyColor(reflect(-view, n));
     color = mix(color, mirrored, clamp(uReflection * (0.15 + 0.85 * fresnel), 0.0, 1.0));
     color += uSunColor * (pow(nh, 600.0) * 6.0 * shadow);

@@ -7,7 +7,8 @@ namespace slipline::shaders {
 
 /// Every scene surface: the vertex shader takes the model matrix as an instanced attribute.
 extern const char* const kSurfaceVertex;
-/// Defines: UNLIT, CAR_PAINT, EMISSIVE, TEXTURED, SHADOWS, SOFT_SHADOWS, FOG, LIGHTS.
+/// Defines: UNLIT, CAR_PAINT, EMISSIVE, TERRAIN, TEXTURED, GLOSSY (a sun highlight), SHADOWS, SOFT_SHADOWS, FOG,
+/// LIGHTS.
 extern const char* const kSurfaceFragment;
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
