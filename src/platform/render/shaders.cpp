@@ -2,7 +2,8 @@
 
 namespace slipline::shaders {
 
-// The sky and the fog share one colour function, so that fogged land meets the horizon without a seam. Colours are
+// The sky and the fog share one colour function, so that fogged land fades into the very sky behind it: a warm band
+// at the horizon that turns blue within the first thirty degrees, as a clear late afternoon does. Colours are
 // lit in linear space; a filmic curve and the encoding come last. Colours are decoded by squaring and encoded by the
 // square root, a gamma of 2 that costs one instruction where a power costs dozens on every pixel.
 #define SLIPLINE_ATMOSPHERE                                                                   \
@@ -16,10 +17,13 @@ namespace slipline::shaders {
     "    float toSun2 = toSun * toSun;\n"                                                     \
     "    return uSkyHorizon + uSunColor * (0.10 * toSun2 * toSun2 * toSun2 + 0.05 * toSun2);\n" \
     "}\n"                                                                                     \
+    "vec3 AirColor(vec3 dir) {\n"                                                             \
+    "    float down = 1.0 - clamp(dir.y, 0.0, 1.0), down2 = down * down;\n"                   \
+    "    return mix(HorizonColor(dir), uSkyZenith, 1.0 - down2 * down2 * down);\n"             \
+    "}\n"                                                                                     \
     "vec3 SkyColor(vec3 dir) {\n"                                                             \
-    "    vec3 horizon = HorizonColor(dir);\n"                                                 \
-    "    if (dir.y < 0.0) return mix(horizon, uSkyGround, clamp(-dir.y * 4.0, 0.0, 1.0));\n"  \
-    "    return mix(horizon, uSkyZenith, pow(clamp(dir.y, 0.0, 1.0), 0.4));\n"                \
+    "    if (dir.y < 0.0) return mix(HorizonColor(dir), uSkyGround, clamp(-dir.y * 4.0, 0.0, 1.0));\n" \
+    "    return AirColor(dir);\n"                                                             \
     "}\n"                                                                                     \
     "vec3 ToneAndEncode(vec3 c) {\n"                                                          \
     "    c = (c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14);\n"                     \
@@ -188,7 +192,7 @@ void main() {
 #endif
 #ifdef FOG
     float fog = clamp((dist - uFog.x) * uFog.y, 0.0, 1.0);
-    color = mix(color, HorizonColor(-view), fog * (2.0 - fog));
+    color = mix(color, AirColor(-view), fog * (2.0 - fog));
 #endif
     fragColor = vec4(Grade(ToneAndEncode(color)), base.a);
 }
