@@ -11,5 +11,7 @@ inline constexpr float kCityAreaSize = 240;
 /// crossings, lamps and traffic lights; blocks of buildings and parks; the docks, the jump lot and the prop yard; the
 /// terrain, the sea and the sky; and the markers the game finds by name.
 void BuildCityWorld(Scene& scene);
+/// The city's colour grade, as a post-processing volume below the camera rig, whose options switch it on and off.
+void AddCityGrade(Object& cameraRig);
 
 }  // namespace slipline::content
