@@ -211,24 +211,26 @@ void main() {}
 )";
 
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vDirection;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = corner;
+    // Towards the far plane, kept homogeneous: it then varies linearly across the screen, so each pixel only
+    // normalises it.
+    vec4 far = uInverseViewProjection * vec4(corner, 1.0, 1.0);
+    vDirection = far.xyz - uCameraPosition * far.w;
     gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
 precision highp float;
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCameraPosition;
+in vec3 vDirection;
 out vec4 fragColor;
 )" SLIPLINE_ATMOSPHERE SLIPLINE_GRADE R"(
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+    vec3 dir = normalize(vDirection);
     vec3 color = SkyColor(dir);
     float toSun = max(dot(dir, uSunDirection), 0.0);
     color += uSunColor * (smoothstep(0.9993, 0.9997, toSun) * 4.0 + pow(toSun, 300.0) * 0.6);
