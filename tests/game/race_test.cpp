@@ -4,7 +4,9 @@
 #include "game/profile/api.h"
 #include "game/race/gameplay_manager.h"
 #include "game/race/player_manager.h"
+#include "online/sync/vehicle_sync.h"
 #include "platform/core/time.h"
+#include "platform/net/network_view.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/scenes.h"
 #include "platform/storage/prefs.h"
@@ -46,6 +48,9 @@ TEST_F(Race, ATimedRaceEndsOnTheGameOverPanelWithItsOpenComboBanked) {
     ASSERT_TRUE(race.currentPlayerCar);
     KZ_PlayerManager& car = *race.currentPlayerCar;
     KZ_UICanvasManager& hud = *KZ_UICanvasManager::Instance();
+    EXPECT_TRUE(race.offlineMode);
+    EXPECT_FALSE(car.object.Get<NetworkView>()) << "offline the car is nobody's copy";
+    EXPECT_FALSE(car.object.Get<QVX_AurexSync>());
     EXPECT_TRUE(hud.gamePlayPanel->IsActive());
     EXPECT_FALSE(hud.gameOverPanel->IsActive());
     EXPECT_NEAR(race.currentTimer, 5, 0.1f);

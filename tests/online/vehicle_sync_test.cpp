@@ -3,14 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "content/content.h"
+#include "online/online_fixture.h"
 #include "platform/input/devices.h"
-#include "platform/net/net_fixture.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/scene/scenes.h"
 #include "server/rooms_fixture.h"
-#include "vehicle/core/car_controller.h"
-#include "vehicle/core/scene_manager.h"
 #include "vehicle/drivetrain/engine.h"
 #include "vehicle/drivetrain/gearbox.h"
 #include "vehicle/effects/lights.h"
@@ -21,26 +17,7 @@ namespace {
 
 using GearState = QVX_Gearbox::GearState;
 
-constexpr const char* kCar = "Player Cars/Finch";
-constexpr int kCarView = protocol::kViewsPerActor + 1;
-
-/// Clients that each hold the game's content on an empty proving ground.
-class VehicleSyncTest : public NetTest {
-protected:
-    TestApp& Driver(std::string nickname) {
-        TestApp& app = NewClient(std::move(nickname));
-        content::RegisterAll();
-        Scenes().Load("proving-ground");
-        app.RunFrames();
-        if (QVX_CarController* const parked = QVX_SceneManager::Instance().activePlayerVehicle) {
-            parked->object.DestroyNow();
-        }
-        return app;
-    }
-
-    static QVX_CarController* Car(TestApp& app, int viewId = kCarView) { return Find<QVX_CarController>(app, viewId); }
-    static QVX_AurexSync& Sync(TestApp& app) { return *Find<QVX_AurexSync>(app, kCarView); }
-};
+using VehicleSyncTest = OnlineCarsTest;
 
 TEST_F(VehicleSyncTest, TheRemoteCopyFollowsItsOwnersPoseSpeedGearLampsAndEngine) {
     TestApp& host = Driver("Ada");

@@ -1,4 +1,5 @@
 #include "server/rooms_fixture.h"
+#include "support/lossy_relay.h"
 
 namespace slipline::server {
 namespace {
@@ -51,6 +52,49 @@ TEST_F(RoomsTest, ActorNumbersAreNeverReusedAndTheLowestTakesOverAsMaster) {
     ASSERT_TRUE(left);
     EXPECT_EQ(left->actor, 1);
     EXPECT_EQ(left->master, 3);
+}
+
+TEST_F(RoomsTest, AClientThatFallsSilentOnASlowLinkIsGoneAfterTheTimeOutAndNoLater) {
+    settings.timeoutMs = 2000;
+    Start();
+    // A link of 100 ms round trip, where ENet's resends, and with them its own looks for a vanished peer, come so far
+    // apart that one of them finds it gone only twice the time-out after it fell silent.
+    LossyRelay slow(Port(), {.delayMs = 50, .jitterMs = 0, .loss = 0});
+    RawClient far(slow.Port(), "Far");
+    ASSERT_TRUE(far.Greet());
+    ASSERT_EQ(far.Create("Outpost"), 1);
+    const auto silent = std::chrono::steady_clock::now();  // It is never serviced again, so it answers nothing.
+
+    auto near = Client("Near");
+    ASSERT_EQ(near->Join("Outpost"), 2);
+    const auto left = near->Await<PlayerLeft>(10);
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->actor, 1);
+    const float seconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - silent).count();
+    EXPECT_LT(seconds, 1.25f * static_cast<float>(settings.timeoutMs) / 1000) << "gone only after " << seconds << " s";
+}
+
+TEST_F(RoomsTest, AClientWhoseServerFallsSilentOnASlowLinkIsClosedAfterItsTimeOut) {
+    Start();
+    LossyRelay slow(Port(), {.delayMs = 50, .jitterMs = 0, .loss = 0});
+    RawClient far(slow.Port(), "Far");  // Waits 2 s for a silent server.
+    ASSERT_TRUE(far.Greet());
+    ASSERT_EQ(far.Create("Outpost"), 1);
+
+    slow.Cut();
+    const auto cut = std::chrono::steady_clock::now();
+    EXPECT_EQ(far.AwaitClose(10), Goodbye::None);
+    const float seconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - cut).count();
+    EXPECT_LT(seconds, 2.5f) << "closed only after " << seconds << " s";
+}
+
+TEST_F(RoomsTest, AClientThatStoodStillLongerThanItsTimeOutStillHasItsServer) {
+    Start();
+    RawClient loading(Port(), "Loading");  // Waits 2 s for a silent server.
+    ASSERT_TRUE(loading.Greet());
+    std::this_thread::sleep_for(std::chrono::seconds(3));  // A long scene load, say: nothing is serviced.
+    EXPECT_EQ(loading.Create("Still here"), 1);
+    EXPECT_FALSE(loading.AwaitClose(0.5f));
 }
 
 TEST_F(RoomsTest, JoinRandomPicksOnlyAnOpenRoomWithTheExpectedProperties) {

@@ -1,5 +1,6 @@
 // Development benchmarks. `bench rooms` loads a rooms server the way full rooms of players would; `bench scenes`
-// measures what the game's scenes cost to load and to draw.
+// measures what the game's scenes cost to load and to draw; `bench traffic` times a physics step of driving traffic
+// cars beside Bullet's stock ray-cast vehicles.
 
 #include <cstdio>
 
@@ -7,6 +8,7 @@
 
 #include "bench/rooms_load.h"
 #include "bench/scenes.h"
+#include "bench/traffic_load.h"
 
 int main(int argc, char** argv) {
     CLI::App cli("Slipline's benchmarks.");
@@ -34,6 +36,22 @@ int main(int argc, char** argv) {
     scenesCommand.add_flag("--sweep", scenes.sweep, "Also count draws and triangles along every road");
     scenesCommand.add_option("--shots", scenes.shots, "A folder for a picture of each place");
     scenesCommand.add_option("--only", scenes.only, "Measure only the place of this name");
+
+    slipline::bench::TrafficLoadOptions traffic;
+    CLI::App& trafficCommand =
+        *cli.add_subcommand("traffic", "Time a physics step of driving traffic cars beside stock ray-cast vehicles");
+    trafficCommand.add_option("--cars", traffic.cars, "Cars in the large run")
+        ->capture_default_str()
+        ->check(CLI::Range(2, 2000));
+    trafficCommand.add_option("--small", traffic.smallCars, "Cars in the small run")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 2000));
+    trafficCommand.add_option("--steps", traffic.steps, "Physics steps measured in each run")
+        ->capture_default_str()
+        ->check(CLI::Range(50, 1000));
+    trafficCommand.add_option("--rounds", traffic.rounds, "Runs of each scene, of which the fastest counts")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 20));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -47,5 +65,6 @@ int main(int argc, char** argv) {
         }
         return slipline::bench::RunScenes(scenes);
     }
+    if (trafficCommand.parsed()) return slipline::bench::RunTrafficLoad(traffic);
     return slipline::bench::RunRoomsLoad(rooms);
 }

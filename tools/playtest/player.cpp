@@ -24,6 +24,8 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/pointers.h"
 #include "platform/ui/query.h"
+#include "platform/ui/text.h"
+#include "traffic/car/car_controller.h"
 #include "vehicle/core/car_controller.h"
 #include "vehicle/core/scene_manager.h"
 #include "vehicle/damage/damage.h"
@@ -41,6 +43,20 @@ using Json = nlohmann::ordered_json;
 constexpr float kLongestWait = 3600;
 
 Json Ok() { return {{"ok", true}}; }
+
+/// Six hexadecimal digits as 0xRRGGBB.
+std::optional<std::uint32_t> ParseHex(const std::string& digits) {
+    if (digits.size() != 6 ||
+        !std::ranges::all_of(digits, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+        return std::nullopt;
+    return static_cast<std::uint32_t>(std::stoul(digits, nullptr, 16));
+}
+
+/// A colour's red, green and blue as 0xRRGGBB, each channel rounded to eight bits.
+std::uint32_t ToHex(Color color) {
+    const auto channel = [](float value) { return static_cast<std::uint32_t>(std::lround(Clamp01(value) * 255)); };
+    return channel(color.r) << 16 | channel(color.g) << 8 | channel(color.b);
+}
 Json Error(std::string text) { return {{"ok", false}, {"error", std::move(text)}}; }
 
 /// The words of a command line; the last one may keep its spaces when a command takes free text.
@@ -309,6 +325,42 @@ Json Player::Execute(std::string_view line) {
         }
         return Error("no visible text contains \"" + words.rest + "\"");
     }
+    if (name == "look") {
+        // look NAME RRGGBB TEXT: a visible text inside the object NAME holds TEXT, in that colour. ("#" would start a
+        // comment.)
+        if (argumentCount < 3) return Error("usage: look NAME RRGGBB TEXT");
+        const auto rgb = ParseHex(argument(1));
+        if (!rgb) return Error("not a colour: " + argument(1));
+        std::string_view wanted = words.rest;
+        for (int skipped = 0; skipped < 2; ++skipped) {
+            wanted.remove_prefix(std::min(wanted.find_first_of(" \t"), wanted.size()));
+            wanted.remove_prefix(std::min(wanted.find_first_not_of(" \t"), wanted.size()));
+        }
+        bool inside = false;
+        for (const VisibleText& text : VisibleTexts()) {
+            const Object* const object = text.object.Get();
+            bool within = false;
+            for (const Object* at = object; at && !within; at = at->Parent()) within = at->name == argument(0);
+            if (!within) continue;
+            inside = true;
+            const Text* const label = object->Get<Text>();
+            if (text.text.find(wanted) != std::string::npos && label && ToHex(label->color) == *rgb) return Ok();
+        }
+        if (!inside) return Error("nothing visible is inside \"" + argument(0) + "\"");
+        return Error(fmt::format("no visible text in \"{}\" holds \"{}\" in {:06x}", argument(0), wanted, *rgb));
+    }
+    if (name == "above") {
+        const auto bound = argumentCount == 2 ? ParseFloat(argument(1)) : std::nullopt;
+        if (!bound) return Error("usage: above KEY NUMBER");
+        if (!Prefs::Has(argument(0))) return Error("nothing is saved under " + argument(0));
+        const PrefValue& value = Prefs::All().find(argument(0))->second;
+        const std::optional<float> number = std::holds_alternative<int>(value)     ? float(std::get<int>(value))
+                                            : std::holds_alternative<float>(value) ? std::get<float>(value)
+                                                                                   : std::optional<float>();
+        if (!number) return Error(argument(0) + " is not a number");
+        if (!(*number > *bound)) return Error(fmt::format("{} is {}, not above {}", argument(0), *number, *bound));
+        return Ok();
+    }
     if (name == "shot") {
         if (argumentCount != 1) return Error("usage: shot FILE");
         std::string failure;
@@ -413,6 +465,13 @@ Json Player::State() {
         }
     }
     state["vehicles"] = vehicles;
+    // Found by type, so that asking never makes a traffic registry in a scene that has none.
+    Json traffic = Json::array();
+    for (const GNV_CarController* car : FindAll<GNV_CarController>()) {
+        const Vec3 position = car->object.Position();
+        traffic.push_back({{"position", {position.x, position.y, position.z}}, {"speed", car->currentSpeed}});
+    }
+    state["traffic"] = traffic;
     return state;
 }
 

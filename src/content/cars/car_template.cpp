@@ -259,9 +259,13 @@ void BuildCar(Object& root, const CarDesign& design, const CarTuning& tuning) {
     body.maxAngularVelocity = kMaxAngularVelocity;
     AddBodyColliders(root, design);
     root.Add<QVX_CarController>();
-    root.Add<KZ_PlayerManager>();
-    // Online, the car follows its owner on every other client; offline and outside a room it is the player's own.
-    QVX_AurexSync::AddTo(root);
+    KZ_PlayerManager& player = root.Add<KZ_PlayerManager>();
+    // Online, the car follows its owner on every other client, and shows its owner's name and scores there; offline
+    // and outside a room it is the player's own. The stream holds the vehicle's state, then the score.
+    QVX_AurexSync& sync = QVX_AurexSync::AddTo(root);
+    NetworkView& view = *root.Get<NetworkView>();
+    view.Observe(sync);
+    view.Observe(player);
 
     PlaceCarModel(model, root);
     Object& wheelModels = *root.FindChild("Wheels");

@@ -1,10 +1,12 @@
 #include "content/scenes/city.h"
 
+#include "content/screens/challenge_screen.h"
 #include "content/screens/race_screen.h"
 #include "content/settings/camera_rig.h"
 #include "content/world/city.h"
 #include "content/world/city_plan.h"
 #include "content/world/markers.h"
+#include "content/world/prop_yard.h"
 #include "game/options/quality_settings_applier.h"
 #include "vehicle/core/scene_manager.h"
 
@@ -26,22 +28,33 @@ void AddCameras(Scene& scene) {
     BuildCinematicCamera(scene.Add("Cinematic Camera"));
 }
 
-/// The race on the city's spawn points, with its screens, controls and music.
-void AddCityRace(Scene& scene) {
+/// The race on the city's spawn points, with its screens, controls and music, and the four challenges with their
+/// zones' teleports, the prop yard and the sea.
+void AddCityRace(Scene& scene, Object& markers, QVX_SceneManager& sceneManager) {
     RaceSetup setup{.seaLevel = plan::kSeaLevel};
+    ChallengeSetup challenges{.props = BuildPropYard(scene), .sceneManager = &sceneManager};
     for (const CityMarker& marker : CityMarkers()) {
-        if (marker.kind == CityMarker::Kind::Spawn) setup.spawnPoints.push_back({marker.position, Yaw(marker.yaw)});
+        Object* const object = markers.FindChild(marker.name);
+        switch (marker.kind) {
+            case CityMarker::Kind::Spawn: setup.spawnPoints.push_back({marker.position, Yaw(marker.yaw)}); break;
+            case CityMarker::Kind::Teleport:
+                challenges.teleports[static_cast<std::size_t>(marker.challenge)].push_back(object);
+                break;
+            case CityMarker::Kind::Sea: challenges.sea = object; break;
+            default: break;
+        }
     }
-    AddRace(scene, setup);
+    AddChallenges(AddRace(scene, setup), challenges);
 }
 
 }  // namespace
 
 void BuildCity(Scene& scene) {
-    scene.Add("Scene Manager").Add<QVX_SceneManager>();
+    QVX_SceneManager& sceneManager = scene.Add("Scene Manager").Add<QVX_SceneManager>();
     BuildCityWorld(scene);
+    Object& markers = AddCityMarkers(scene);
     AddCameras(scene);
-    AddCityRace(scene);
+    AddCityRace(scene, markers, sceneManager);
 }
 
 }  // namespace slipline::content

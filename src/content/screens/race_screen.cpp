@@ -5,11 +5,12 @@
 #include "content/screens/widgets.h"
 #include "game/hud/canvas_manager.h"
 #include "game/race/out_of_bounds.h"
-#include "game/widgets/play_sound.h"
 #include "game/widgets/informer.h"
+#include "game/widgets/play_sound.h"
 #include "game/widgets/soundtrack.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer.h"
+#include "platform/net/network_view.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/scenes.h"
 #include "platform/ui/animator.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
+#include "vehicle/core/scene_manager.h"
 
 namespace slipline::content {
 namespace {
@@ -26,6 +28,11 @@ constexpr float kTopBar = 120;
 constexpr float kOutOfBoundsDepth = 200;  ///< m of the catching volume below the sea's surface.
 constexpr float kSinkBeforeReturn = 3;    ///< m below the sea's surface.
 constexpr float kMusicVolume = 0.55f;     ///< Under the car's own sound.
+constexpr float kComboHeight = 210;
+constexpr Vec2 kStandingsRow{520, 72};
+constexpr Vec2 kEndStandingsRow{420, 72};  ///< Beside the game-over panel, within the screen.
+constexpr float kStandingsGap = 8;
+constexpr Vec2 kGameOverPanel{860, 700};
 
 /// A line of text placed freely on its parent.
 Text& AddText(Object& parent, std::string name, std::string text, Vec2 anchor, Vec2 position, Vec2 size, float fontSize,
@@ -84,7 +91,7 @@ Text& AddTotal(Object& panel, std::string name, std::string label, char32_t icon
 
 /// The open combo, top left: where neither thumb goes.
 void AddComboPanel(Object& driving, KZ_UICanvasManager& hud) {
-    Object& panel = AddPanel(driving, "Combo", {0, 1}, {kEdge, -kEdge}, {520, 210});
+    Object& panel = AddPanel(driving, "Combo", {0, 1}, {kEdge, -kEdge}, {520, kComboHeight});
     hud.currentPointsPanel = &panel;
     AddText(panel, "Heading", "DRIFT", {0, 1}, {36, -22}, {240, 44}, kTheme.smallSize, Weight::SemiBold, kTheme.dim);
     hud.currentMP = &AddText(panel, "Multiplier", "", {1, 1}, {-36, -16}, {160, 56}, kTheme.headingSize, Weight::Bold,
@@ -127,6 +134,75 @@ void AddKeyHints(Object& driving, KZ_UICanvasManager& hud) {
     hud.keyHints = &panel;
 }
 
+/// A column of standings rows, best first, that grows downwards from its top left; empty it shows nothing.
+Object& AddStandingsColumn(Object& parent, std::string name, Vec2 anchor, Vec2 position, float width) {
+    Object& column = AddUi(parent, std::move(name));
+    column.Get<RectTransform>()->Place(anchor, position, {width, 0}, {0, 1});
+    VerticalLayout& layout = column.Add<VerticalLayout>();
+    layout.spacing = kStandingsGap;
+    layout.fitHeight = true;
+    return column;
+}
+
+/// What every standings row shows: its background, the place and the player's name.
+struct RowTexts {
+    Image* background;
+    Text* place;
+    Text* name;
+};
+
+RowTexts AddRowTexts(Object& row, Vec2 size, float nameWidth) {
+    row.Add<RectTransform>().sizeDelta = size;
+    row.Add<LayoutElement>().preferredSize = size;
+    Image& background = AddRounded(row, kTheme.panel);
+    Text& place = AddText(row, "Place", "0", {0, 0.5f}, {20, 0}, {56, 56}, kTheme.bodySize, Weight::Bold, kTheme.accent,
+                          Text::Align::Center);
+    place.object.Get<RectTransform>()->pivot = {0, 0.5f};
+    Text& name = AddText(row, "Name", "", {0, 0.5f}, {88, 0}, {nameWidth, 56}, kTheme.smallSize, Weight::SemiBold);
+    name.object.Get<RectTransform>()->pivot = {0, 0.5f};
+    return {&background, &place, &name};
+}
+
+/// A live row: the player's banked points, and a button that drives the player's car beside that player's.
+Template StandingsRow() {
+    return Template("Standings Row", [](Object& row) {
+        KZ_UI_NetworkPlayerScore& score = row.Add<KZ_UI_NetworkPlayerScore>();
+        const RowTexts texts = AddRowTexts(row, kStandingsRow, 200);
+        score.background = texts.background;
+        score.playerPlace = texts.place;
+        score.playerName = texts.name;
+        score.playerScore = &AddText(row, "Score", "0", {1, 0.5f}, {-(kStandingsRow.y + 12), 0}, {150, 56},
+                                     kTheme.smallSize, Weight::Bold, kTheme.text, Text::Align::End);
+        score.playerScore->object.Get<RectTransform>()->pivot = {1, 0.5f};
+        Button& teleport = AddIconButton(row, "Teleport", Icon::kMap);
+        teleport.object.Get<RectTransform>()->Place({1, 0.5f}, {-4, 0}, Vec2(kStandingsRow.y - 8), {1, 0.5f});
+        teleport.onClick.Subscribe(score, &KZ_UI_NetworkPlayerScore::nickeGit);
+        score.isinlanmaBtn = &teleport.object;
+    });
+}
+
+/// A row of the race's end: the player's points, banked and open.
+Template EndStandingsRow() {
+    return Template("End Standings Row", [](Object& row) {
+        KZ_UI_NetworkPlayerEndScore& score = row.Add<KZ_UI_NetworkPlayerEndScore>();
+        const RowTexts texts = AddRowTexts(row, kEndStandingsRow, 160);
+        score.playerPlace = texts.place;
+        score.playerName = texts.name;
+        score.playerScore = &AddText(row, "Score", "0", {1, 0.5f}, {-24, 0}, {140, 56}, kTheme.smallSize, Weight::Bold,
+                                     kTheme.text, Text::Align::End);
+        score.playerScore->object.Get<RectTransform>()->pivot = {1, 0.5f};
+    });
+}
+
+/// The standings of the players in the room, below the combo: one row each, which only online play fills.
+void AddStandings(Object& driving, KZ_UICanvasManager& hud) {
+    Object& column = AddStandingsColumn(driving, "Standings", {0, 1}, {kEdge, -(kEdge + kComboHeight + kTheme.gap)},
+                                        kStandingsRow.x);
+    hud.multiplayerPanel = &column;
+    hud.networkPlayerScoreContent = &column;
+    hud.networkPlayerScorePrefab = StandingsRow();
+}
+
 void AddPausePanel(Object& screen, KZ_UICanvasManager& hud, KZ_GameplayManager& race) {
     Object& panel = AddDialog(screen, "Pause Panel", {720, 560});
     AddTitle(panel, "Paused", Icon::kPause);
@@ -139,7 +215,7 @@ void AddPausePanel(Object& screen, KZ_UICanvasManager& hud, KZ_GameplayManager& 
 }
 
 void AddGameOverPanel(Object& screen, KZ_UICanvasManager& hud) {
-    Object& panel = AddDialog(screen, "Game Over Panel", {860, 700});
+    Object& panel = AddDialog(screen, "Game Over Panel", kGameOverPanel);
     AddTitle(panel, "Time's up", Icon::kFlag);
     hud.totalPointsText.push_back(&AddTotal(panel, "Points", "Drift points", Icon::kStar));
     hud.totalAwardText.push_back(&AddTotal(panel, "Coins", "Coins earned", Icon::kCart));
@@ -147,11 +223,17 @@ void AddGameOverPanel(Object& screen, KZ_UICanvasManager& hud) {
     AddButton(panel, "Restart", "Race again", Icon::kRefresh, ButtonStyle::Primary)
         .onClick.Subscribe(hud, &KZ_UICanvasManager::Restart);
     AddButton(panel, "Quit", "Main menu", Icon::kExit).onClick.Subscribe(hud, &KZ_UICanvasManager::Quit);
+    // Beside the totals: where every player of the room finished.
+    Object& standings =
+        AddStandingsColumn(*panel.Parent(), "End Standings", {0.5f, 0.5f},
+                           {kGameOverPanel.x / 2 + kTheme.gap, kGameOverPanel.y / 2}, kEndStandingsRow.x);
+    hud.networkPlayerEndScoreContent = &standings;
+    hud.networkPlayerEndScorePrefab = EndStandingsRow();
     hud.gameOverPanel = panel.Parent();
     panel.Parent()->SetActive(false);
 }
 
-void AddRaceScreen(Scene& scene, KZ_GameplayManager& race) {
+RaceScreen AddRaceScreen(Scene& scene, KZ_GameplayManager& race) {
     Object& screen = AddScreen(scene.Add("Race Canvas"), 1);
     KZ_UICanvasManager& hud = screen.Add<KZ_UICanvasManager>();
 
@@ -166,9 +248,11 @@ void AddRaceScreen(Scene& scene, KZ_GameplayManager& race) {
     AddClock(driving, hud);
     AddSpeedAndPause(driving, hud, race);
     AddKeyHints(driving, hud);
+    AddStandings(driving, hud);
 
     AddPausePanel(screen, hud, race);
     AddGameOverPanel(screen, hud);
+    return {race, hud, driving};
 }
 
 void AddOutOfBounds(Scene& scene, const RaceSetup& setup) {
@@ -213,8 +297,12 @@ void AddMessageLineAndMusic(Scene& scene) {
     music.Add<KZ_SoundtrackManager>().audioSource = &source;
 }
 
-void AddRace(Scene& scene, const RaceSetup& setup) {
+RaceScreen AddRace(Scene& scene, const RaceSetup& setup) {
+    // The race says which car is the player's: another player's car that arrives later must not take the camera.
+    if (QVX_SceneManager* const vehicles = scene.Get<QVX_SceneManager>()) vehicles->registerLastVehicleAsPlayer = false;
     Object& manager = scene.Add("Gameplay Manager");
+    // The scene's own view, the same on every client of a room: the race's calls about players' cars go through it.
+    manager.Add<NetworkView>();
     KZ_GameplayManager& race = manager.Add<KZ_GameplayManager>();
     race.gameType = setup.gameType;
     race.isNight = setup.isNight;
@@ -223,8 +311,9 @@ void AddRace(Scene& scene, const RaceSetup& setup) {
                                                      setup.spawnPoints[i].rotation));
     }
     AddOutOfBounds(scene, setup);
-    AddRaceScreen(scene, race);
+    const RaceScreen screen = AddRaceScreen(scene, race);
     AddMessageLineAndMusic(scene);
+    return screen;
 }
 
 }  // namespace slipline::content

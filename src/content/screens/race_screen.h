@@ -6,6 +6,8 @@
 #include "platform/core/math.h"
 
 namespace slipline {
+class KZ_UICanvasManager;
+class Object;
 class Scene;
 }
 
@@ -20,10 +22,17 @@ struct RaceSetup {
     bool isNight = false;
 };
 
+/// What a scene may add to its race: the race manager, the race screen and its driving panel.
+struct RaceScreen {
+    KZ_GameplayManager& race;
+    KZ_UICanvasManager& hud;
+    Object& driving;  ///< Shown from the start to the finish, under the pause and game-over panels.
+};
+
 /// Everything a gameplay scene needs for a race: the race manager with its spawn points, the volume under the sea,
 /// the race screen with its driving, pause and game-over panels, the on-screen controls, the message line and the
-/// music. The scene brings its ground, its cameras and its scene manager.
-void AddRace(Scene& scene, const RaceSetup& setup);
+/// music. The scene brings its ground, its cameras and its scene manager, which it adds first.
+RaceScreen AddRace(Scene& scene, const RaceSetup& setup);
 
 /// The message line and the music player, which outlive the scene that makes them first. The menu adds them too.
 void AddMessageLineAndMusic(Scene& scene);

@@ -5,7 +5,6 @@
 #include "content/world/blocks.h"
 #include "content/world/city_looks.h"
 #include "content/world/island.h"
-#include "content/world/markers.h"
 #include "content/world/road_table.h"
 #include "content/world/street_furniture.h"
 #include "content/world/streets.h"
@@ -61,8 +60,6 @@ void BuildCityWorld(Scene& scene) {
     BuildIslandAndSea(scene, looks);
     const TerrainCollider* ground = scene.Get<TerrainCollider>();
     BuildStreetFurniture(scene, roads, blocks, *ground, looks);
-    BuildPropYard(scene, looks);
-    AddCityMarkers(scene);
 
     Object& sun = scene.Add("Sun", {{}, LookRotation(-Shared<Environment>().sunDirection)});
     sun.Add<Light>(Light::Type::Directional, Shared<Environment>().sunColor, Shared<Environment>().sunIntensity);

@@ -12,13 +12,14 @@ namespace slipline::content {
 enum class Challenge { TopSpeed, Drift, Jump, Destruction };
 
 /// A named object that the game finds in the city: where cars start, where challenges are, where they teleport to,
-/// and the volume that catches a car that fell into the sea.
+/// the sea that sends a fallen car to a challenge, and the volume below it.
 struct CityMarker {
     enum class Kind {
         Spawn,        ///< A car's starting pose on open road, facing along it.
         Zone,         ///< A challenge's area: a trigger box.
         Teleport,     ///< A pose a challenge's button moves the car to.
         OutOfBounds,  ///< A trigger box under the water.
+        Sea,          ///< A trigger box just under the water's surface.
     };
 
     std::string_view name;
@@ -32,8 +33,7 @@ struct CityMarker {
 /// Every marker of the city, in one table.
 std::span<const CityMarker> CityMarkers();
 
-/// The markers as objects under one root, each named as in the table; zones and the out-of-bounds volume carry a
-/// trigger box.
-void AddCityMarkers(Scene& scene);
+/// The markers as objects under one root, each named as in the table; zones and volumes carry a trigger box.
+Object& AddCityMarkers(Scene& scene);
 
 }  // namespace slipline::content

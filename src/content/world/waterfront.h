@@ -14,7 +14,4 @@ void BuildDocks(const CityLooks& looks, AreaMeshes& statics);
 /// table-top.
 void BuildJumpLot(const CityLooks& looks, AreaMeshes& statics);
 
-/// Cones, barrels and crates on the east of the docks, each a light rigid body that scatters when a car hits it.
-void BuildPropYard(Scene& scene, const CityLooks& looks);
-
 }  // namespace slipline::content

@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "game/challenges/tolvar_manager.h"
 #include "game/race/gameplay_manager.h"
 #include "game/race/player_manager.h"
 #include "platform/input/devices.h"
+#include "platform/net/network.h"
+#include "platform/net/network_view.h"
 #include "platform/scene/find.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
@@ -36,7 +39,19 @@ void ShowPlace(Object& row, const KZ_PlayerManager& player, Text* placeText) {
     if (placeText) placeText->text = std::to_string(place);
 }
 
+/// Sets a text only when it changes, so that an unchanged row neither allocates nor lays out again.
+void Show(Text* text, const std::string& value) {
+    if (text && text->text != value) text->text = value;
+}
+
 }  // namespace
+
+const std::string& OwnerNickname(const KZ_PlayerManager& player) {
+    const NetworkView* const view = player.object.Get<NetworkView>();
+    const NetRoom* const room = Net().CurrentRoom();
+    const NetPlayer* const owner = view && room ? room->Player(view->OwnerActor()) : nullptr;
+    return owner ? owner->nickname : player.nickName;
+}
 
 int StandingsPlace(const KZ_PlayerManager& player) {
     const KZ_GameplayManager* const race = KZ_GameplayManager::Instance();
@@ -152,12 +167,23 @@ void KZ_UICanvasManager::OnLateFrame() {
     if (countDown && race) countDown->text = FormatTimer(race->currentTimer);
     ShowCombo();
     QVX_CarController* const car = player->CarController();
-    if (speedText && car) {
-        const auto settings = QVX_RuntimeSettings::QVXSettingsInstance();
-        const bool mph = settings && settings->useMPH;
-        speedText->text = std::to_string(static_cast<int>(car->absoluteSpeed() * (mph ? kMilesPerKilometre : 1)));
+    if (!car) return;
+    const auto settings = QVX_RuntimeSettings::QVXSettingsInstance();
+    const bool mph = settings && settings->useMPH;
+    const int speed = static_cast<int>(car->absoluteSpeed() * (mph ? kMilesPerKilometre : 1));
+    if (speedText) {
+        speedText->text = std::to_string(speed);
         if (speedUnitText) speedUnitText->text = mph ? "mph" : "km/h";
     }
+    FeedChallenges(speed);
+}
+
+void KZ_UICanvasManager::FeedChallenges(int speed) {
+    if (!tolvarManager) return;
+    tolvarManager->currentDriftPoint = static_cast<int>(player->currentDriftPoints);
+    tolvarManager->currentSpeed = speed;
+    QVX_CarController* const car = player->CarController();
+    tolvarManager->arabaUcuyorMu = car && !car->IsGrounded();
 }
 
 void KZ_UICanvasManager::ShowCombo() {
@@ -184,8 +210,8 @@ void KZ_UI_NetworkPlayerScore::OnFrame() {
         return;
     }
     timeout = 0;
-    if (playerName) playerName->text = player->nickName;
-    if (playerScore) playerScore->text = F0(player->totalDriftPoints);
+    Show(playerName, OwnerNickname(*player));
+    Show(playerScore, F0(player->totalDriftPoints));
     const KZ_GameplayManager* const race = KZ_GameplayManager::Instance();
     const bool own = race && race->currentPlayerCar.Get() == player.Get();
     if (own) {
@@ -213,8 +239,8 @@ void KZ_UI_NetworkPlayerEndScore::OnFrame() {
         object.SetActive(false);
         return;
     }
-    if (playerName) playerName->text = player->nickName;
-    if (playerScore) playerScore->text = F0(player->totalDriftPoints + player->currentDriftPoints);
+    Show(playerName, OwnerNickname(*player));
+    Show(playerScore, F0(player->totalDriftPoints + player->currentDriftPoints));
     ShowPlace(object, *player, playerPlace);
 }
 

@@ -13,6 +13,7 @@ class Image;
 class KZ_PlayerManager;
 class Slider;
 class Text;
+class TolvarManager;
 class KZ_UI_NetworkPlayerScore;
 class KZ_UI_NetworkPlayerEndScore;
 
@@ -51,6 +52,9 @@ public:
     Ref<Object> networkPlayerEndScoreContent;
     std::vector<Ref<KZ_UI_NetworkPlayerEndScore>> allNetworkPlayerEndScores;
 
+    /// The challenge screen, fed late in each frame with the car's speed, combo points and whether it flies.
+    Ref<TolvarManager> tolvarManager;
+
     // State
     Ref<KZ_PlayerManager> player;
 
@@ -77,6 +81,7 @@ private:
     void OnRaceFinished(KZ_PlayerManager& finished);
     void OnRacePaused(bool paused);
     void ShowCombo();
+    void FeedChallenges(int speed);
 };
 
 /// One live standings row: place, name and banked points of a player in the race. A player who leaves turns red, and
@@ -109,6 +114,9 @@ public:
 protected:
     void OnFrame() override;
 };
+
+/// The name that the room knows the car's owner by; the car's own streamed name outside a room.
+const std::string& OwnerNickname(const KZ_PlayerManager& player);
 
 /// The place of a player in the race's standings, from 1; 0 when it has none.
 int StandingsPlace(const KZ_PlayerManager& player);

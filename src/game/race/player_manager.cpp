@@ -5,6 +5,8 @@
 #include "game/widgets/play_sound.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/net/network.h"
+#include "platform/net/network_view.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -58,6 +60,7 @@ void KZ_PlayerManager::ResetCombo() {
 }
 
 void KZ_PlayerManager::OnCreate() {
+    view_ = object.Get<NetworkView>();
     if (QVX_CarController* const car = CarController()) {
         for (const Ref<QVX_WheelCollider>& wheel : car->AllWheelColliders()) {
             if (WheelCollider* const collider = wheel ? wheel->WheelCollider() : nullptr) {
@@ -85,8 +88,26 @@ void KZ_PlayerManager::AddDriftAssister() {
 }
 
 void KZ_PlayerManager::OnEnable() {
+    KZ_Core::OnEnable();
     lastPosition = object.Position();
     CheckGroundGap();
+}
+
+bool KZ_PlayerManager::IsRemoteCopy() const { return view_ && Net().InRoom() && !view_->IsMine(); }
+
+void KZ_PlayerManager::OnAurexSerializeView(ViewStream& stream, const MessageInfo& /*info*/) {
+    if (stream.IsWriting()) {
+        stream.Send(nickName);
+        stream.Send(currentDriftPoints);
+        stream.Send(totalDriftPoints);
+        return;
+    }
+    std::string name;
+    float current = 0, total = 0;
+    if (!stream.Receive(name) || !stream.Receive(current) || !stream.Receive(total)) return;
+    nickName = std::move(name);
+    n_currentDriftPoints = current;
+    n_totalDriftPoints = total;
 }
 
 void KZ_PlayerManager::CheckGroundGap() {
@@ -106,8 +127,14 @@ void KZ_PlayerManager::CheckGroundGap() {
 
 bool KZ_PlayerManager::MayScore() {
     KZ_GameplayManager* const race = KZ_GameplayManager::Instance();
+    if (!race) {
+        ResetCombo();
+        return false;
+    }
+    // Online, a car scores only on its owner's client, and only while the client is connected; the combo waits.
+    if (!race->offlineMode && (!Net().IsConnectedAndReady() || IsRemoteCopy())) return false;
     QVX_CarController* const car = CarController();
-    if (!race || !car || !car->canControl) {
+    if (!car || !car->canControl) {
         ResetCombo();
         return false;
     }
@@ -168,7 +195,7 @@ void KZ_PlayerManager::UpdateMultiplier() {
 
 void KZ_PlayerManager::OnContactBegin(const Contact& contact) {
     const KZ_Settings& settings = *KZ_Settings::Instance();
-    if (!settings.resetDriftPointsAfterCollision) return;
+    if (IsRemoteCopy() || !settings.resetDriftPointsAfterCollision) return;
     if (const Collider* const other = contact.other.Get()) {
         if ((settings.ignoreLayers & LayerMask::Of(other->object.Layer())).bits != 0) return;
     }
@@ -186,6 +213,10 @@ void KZ_PlayerManager::PlayCrashSound() {
 }
 
 void KZ_PlayerManager::OnPhysicsStep() {
+    if (IsRemoteCopy()) {
+        totalDriftPoints = n_totalDriftPoints;
+        currentDriftPoints = n_currentDriftPoints;
+    }
     QVX_CarController* const car = CarController();
     Rigidbody* const body = car ? car->Rigid() : nullptr;
     if (!body) return;

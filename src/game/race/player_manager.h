@@ -2,20 +2,22 @@
 
 #include <string>
 
+#include "game/race/core.h"
 #include "platform/core/event.h"
 #include "platform/physics/contact.h"
 #include "platform/scene/object.h"
 
 namespace slipline {
 
+class NetworkView;
 class QVX_CarController;
 
 /// The game's component on every player car. On the player's own car it turns drifts into a combo of points and coins:
 /// a drift counts while the rear-left tyre slides sideways, scores after a moment at speed, and is banked once the car
 /// has run straight for long enough; a hard crash throws the combo's points away. On every car it also helps the car
 /// drift, each physics step: a yaw that follows the steering, and pushes from the rear wheels' slip along and across
-/// the car.
-class KZ_PlayerManager : public Component, public ContactListener {
+/// the car. Online, the owner streams the player's name and scores, and every other client's copy shows them.
+class KZ_PlayerManager : public KZ_Core, public ContactListener {
 public:
     /// The car whose combo ended, before the combo is zeroed: the race banks it.
     static Event<KZ_PlayerManager&>& OnDriftScoreAchieved();
@@ -50,6 +52,11 @@ public:
     /// A hard contact ends the combo's points.
     void OnContactBegin(const Contact& contact) override;
 
+    /// The score stream: name, open combo's points, banked points. A copy keeps an update only when it is whole.
+    void OnAurexSerializeView(ViewStream& stream, const MessageInfo& info) override;
+    /// In a room, another client's car: it never scores here, and shows what its owner streams.
+    bool IsRemoteCopy() const;
+
 protected:
     void OnCreate() override;
     void OnEnable() override;
@@ -57,7 +64,7 @@ protected:
     void OnPhysicsStep() override;
 
 private:
-    /// Whether this car may score here: there is a race, and the player drives this car.
+    /// Whether this car may score here: there is a race, the player drives this car, and online the room is there.
     bool MayScore();
     void BankCombo();
     void UpdateMultiplier();
@@ -67,6 +74,7 @@ private:
     void PlayCrashSound();
 
     Ref<QVX_CarController> carController_;
+    Ref<NetworkView> view_;  ///< Null offline, where the car carries none.
 };
 
 }  // namespace slipline

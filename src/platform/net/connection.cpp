@@ -1,5 +1,6 @@
 #include "platform/net/connection.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include <enet/enet.h>
@@ -8,9 +9,20 @@ namespace slipline {
 
 using namespace protocol;
 
+namespace {
+
+/// A gap between two polls longer than this, ms, is the client standing still, such as while it loads a scene.
+constexpr enet_uint32 kStandstillMs = 1000;
+
+}  // namespace
+
 struct Connection::Link {
     ENetHost* host = nullptr;
     ENetPeer* peer = nullptr;
+    enet_uint32 timeoutMs = 0;
+    // ENet's clock, ms, which wraps around: only differences of it are compared.
+    enet_uint32 lastPolled = 0;
+    enet_uint32 listeningSince = 0;  ///< Since it connected, or came back from standing still.
 
     ~Link() {
         if (host) enet_host_destroy(host);
@@ -55,6 +67,7 @@ std::string Connection::Open(std::string_view host, std::uint16_t port, float ti
         return "cannot start connecting";
     }
     const auto timeoutMs = static_cast<enet_uint32>(timeoutSeconds * 1000);
+    link_->timeoutMs = timeoutMs;
     enet_peer_timeout(link_->peer, 0, timeoutMs / 2, timeoutMs);
     enet_host_flush(link_->host);
     return {};
@@ -96,6 +109,7 @@ bool Connection::Poll(Arrival& arrival) {
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT:
                 connected_ = true;
+                link_->lastPolled = link_->listeningSince = link_->host->serviceTime;
                 arrival = {.kind = Arrival::Kind::Connected};
                 return true;
             case ENET_EVENT_TYPE_DISCONNECT: {
@@ -122,7 +136,24 @@ bool Connection::Poll(Arrival& arrival) {
             case ENET_EVENT_TYPE_NONE: break;
         }
     }
+    if (connected_ && ServerSilent()) {
+        arrival = {.kind = Arrival::Kind::Closed, .goodbye = Goodbye::None, .timedOut = true};
+        link_.reset();
+        connected_ = false;
+        return true;
+    }
     return false;
+}
+
+bool Connection::ServerSilent() {
+    // ENet looks for a vanished server only when one of its resends falls due, and those double each time: on a slow
+    // link the look that finds it gone can come many seconds after the time-out. A server that lives answers the pings
+    // that ENet sends when all is quiet, so silence for the time-out is as sure a sign, and it comes on time.
+    Link& link = *link_;
+    const enet_uint32 now = link.host->serviceTime;
+    if (now - link.lastPolled > kStandstillMs) link.listeningSince = now;  // Its own standstill is nobody's silence.
+    link.lastPolled = now;
+    return std::min(now - link.peer->lastReceiveTime, now - link.listeningSince) >= link.timeoutMs;
 }
 
 int Connection::RoundTripMs() const { return link_ && connected_ ? static_cast<int>(link_->peer->roundTripTime) : 0; }

@@ -60,6 +60,9 @@ public:
 private:
     struct Link;
 
+    /// Whether the server has acknowledged nothing for the time-out, not counting time that this client stood still.
+    bool ServerSilent();
+
     std::unique_ptr<Link> link_;
     std::vector<std::uint8_t> buffer_;
     bool connected_ = false;

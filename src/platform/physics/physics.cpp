@@ -23,8 +23,13 @@ std::optional<RaycastHit> Physics::Raycast(Vec3 origin, Vec3 direction, float ma
 
 std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask) {
     std::vector<RaycastHit> hits;
-    Simulation().RaycastAll(origin, direction, maxDistance, Masked(mask), hits);
+    RaycastAll(origin, direction, maxDistance, mask, hits);
     return hits;
+}
+
+void Physics::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                         std::vector<RaycastHit>& hits) {
+    Simulation().RaycastAll(origin, direction, maxDistance, Masked(mask), hits);
 }
 
 std::optional<RaycastHit> Physics::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,

@@ -37,6 +37,8 @@ std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance
 /// Nearest first.
 std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = 1e6f,
                                    LayerMask mask = LayerMask::DefaultRaycast());
+/// The same into a list that the caller keeps, so that a cast each step allocates nothing once the list has grown.
+void RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, std::vector<RaycastHit>& hits);
 std::optional<RaycastHit> SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance = 1e6f,
                                      LayerMask mask = LayerMask::DefaultRaycast());
 /// Nearest first; one hit a collider, where the sphere first meets it.

@@ -988,6 +988,7 @@ void PhysicsWorld::Impl::CollectContacts() {
     points.clear();
     for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
         const btPersistentManifold* const manifold = dispatcher.getManifoldByIndexInternal(m);
+        const std::size_t manifoldBegin = points.size();
         for (int p = 0; p < manifold->getNumContacts(); ++p) {
             const btManifoldPoint& contact = manifold->getContactPoint(p);
             const auto slotAt = [&](int index) -> ColliderSlot* {
@@ -1014,6 +1015,19 @@ void PhysicsWorld::Impl::CollectContacts() {
             record.a = a;
             record.b = b;
             points.push_back(record);
+        }
+        // A trigger reports no points, only whether it touches: of each of its pairs, the closest point is enough.
+        const auto isTrigger = [](const PointRecord& record) { return record.a->key.trigger || record.b->key.trigger; };
+        for (std::size_t i = manifoldBegin; i < points.size(); ++i) {
+            if (!isTrigger(points[i])) continue;
+            for (std::size_t j = i + 1; j < points.size();) {
+                if (points[j].a == points[i].a && points[j].b == points[i].b) {
+                    if (points[j].point.separation < points[i].point.separation) points[i] = points[j];
+                    points.erase(points.begin() + static_cast<std::ptrdiff_t>(j));
+                } else {
+                    ++j;
+                }
+            }
         }
     }
     points.insert(points.end(), sweptPoints.begin(), sweptPoints.end());
@@ -1140,6 +1154,17 @@ void PhysicsWorld::Impl::ForEachShape(btCollisionObject* object, const CastFilte
 
 bool PhysicsWorld::Impl::Contains(const ColliderSlot& slot, const btTransform& transform, Vec3 point) const {
     if (!slot.convex) return false;
+    // Boxes and spheres, the shapes that casts meet most, are answered exactly and without an iterative solve.
+    const btCollisionShape& shape = *slot.shape;
+    if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        const Vec3 half = ToVec(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin());
+        const Vec3 local = glm::abs(ToVec(transform.invXform(Bt(point))));
+        return local.x < half.x && local.y < half.y && local.z < half.z;
+    }
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        const float radius = static_cast<const btSphereShape&>(shape).getRadius();
+        return LengthSquared(point - ToVec(transform.getOrigin())) < radius * radius;
+    }
     btGjkEpaSolver2::sResults results;
     return btGjkEpaSolver2::SignedDistance(Bt(point), 0, static_cast<const btConvexShape*>(slot.shape.get()), transform,
                                            results) < 0;

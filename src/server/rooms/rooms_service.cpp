@@ -31,6 +31,7 @@ std::string AddressText(const ENetAddress& address) {
 }
 
 constexpr float kRefusalLinesPerSecond = 5;
+constexpr double kSilenceCheckSeconds = 0.1;  ///< Between looks for clients that have gone silent.
 
 /// Names that players see: not empty, short, and without control characters.
 bool IsGoodName(std::string_view name, std::size_t maxBytes) {
@@ -98,6 +99,7 @@ private:
         int droppedInWindow = 0;
         bool floodReported = false;
         const char* closing = nullptr;  ///< Why the server is closing it.
+        enet_uint32 connectedAt = 0;    ///< ENet's time, ms.
         Bucket logLines;
         double lastLog = 0;
         int suppressedLines = 0;
@@ -110,6 +112,7 @@ private:
     bool Admit(Connection& connection, std::size_t size);
     void Dispatch(Connection& connection, ToServer& message);
     void Periodic();
+    void DropSilent();
 
     // Requests
     void On(Connection& c, Hello& m);
@@ -161,6 +164,8 @@ private:
     double now_ = 0;
     double lastListing_ = 0;
     double lastStats_ = 0;
+    double lastSilenceCheck_ = 0;
+    std::vector<Connection*> silent_;
     std::vector<std::uint8_t> buffer_;
 };
 
@@ -258,6 +263,7 @@ void RoomsService::Core::Connect(ENetPeer* peer, std::uint32_t version) {
     connection->id = nextConnection_++;
     connection->address = address;
     connection->lastMessage = now_;
+    connection->connectedAt = host_->serviceTime;
     connection->messages.tokens = 2 * settings_.messagesPerSecond;
     connection->bytes.tokens = 2 * settings_.bytesPerSecond;
     connection->logLines.tokens = 2 * kRefusalLinesPerSecond;
@@ -332,6 +338,10 @@ void RoomsService::Core::Periodic() {
             if (connection->inLobby) SendRoomList(*connection, changes);
         }
     }
+    if (now_ - lastSilenceCheck_ >= kSilenceCheckSeconds) {
+        lastSilenceCheck_ = now_;
+        DropSilent();
+    }
     if (now_ - lastStats_ >= 2) {
         lastStats_ = now_;
         const LobbyStats stats{static_cast<std::int32_t>(connections_.size()),
@@ -339,6 +349,25 @@ void RoomsService::Core::Periodic() {
         for (auto& [peer, connection] : connections_) {
             if (connection->inLobby) Send(*connection, stats);
         }
+    }
+}
+
+void RoomsService::Core::DropSilent() {
+    // ENet looks for a vanished peer only when one of its resends falls due, and those double each time: on a slow
+    // link the look that finds it gone can come seconds after the time-out. A live client answers the pings that ENet
+    // sends when all is quiet, so silence for the time-out is as sure a sign, and it comes on time.
+    silent_.clear();
+    for (const auto& [peer, connection] : connections_) {
+        // ENet's clock is milliseconds that wrap around; differences of unsigned values stay right across the wrap.
+        const enet_uint32 sinceHeard = host_->serviceTime - peer->lastReceiveTime;
+        const enet_uint32 sinceConnected = host_->serviceTime - connection->connectedAt;
+        if (std::min(sinceHeard, sinceConnected) >= static_cast<enet_uint32>(settings_.timeoutMs)) {
+            silent_.push_back(connection.get());
+        }
+    }
+    for (Connection* const connection : silent_) {
+        enet_peer_disconnect_now(connection->peer, static_cast<std::uint32_t>(Goodbye::None));
+        Disconnect(*connection, "timed out");
     }
 }
 

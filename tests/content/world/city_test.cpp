@@ -177,7 +177,8 @@ TEST_F(CityScene, EveryChallengeHasAZoneAndTeleportsAboveGround) {
     for (const Challenge challenge : {Challenge::TopSpeed, Challenge::Drift, Challenge::Jump, Challenge::Destruction}) {
         int zones = 0, teleports = 0;
         for (const CityMarker& marker : CityMarkers()) {
-            if (marker.challenge != challenge || marker.kind == Kind::Spawn || marker.kind == Kind::OutOfBounds)
+            if (marker.challenge != challenge || marker.kind == Kind::Spawn || marker.kind == Kind::OutOfBounds ||
+                marker.kind == Kind::Sea)
                 continue;
             SCOPED_TRACE(marker.name);
             if (marker.kind == Kind::Zone) {

@@ -113,8 +113,9 @@ protected:
         return TakeNetJournal();
     }
 
-    /// Runs a frame of every client, with a breath between, until the condition holds.
-    [[nodiscard]] bool RunUntil(const std::function<bool()>& condition, float seconds = 3) {
+    /// Runs a frame of every client, with a breath between, until the condition holds. The deadline only matters
+    /// when the condition never comes, so it is generous: a loaded machine steps city scenes slowly.
+    [[nodiscard]] bool RunUntil(const std::function<bool()>& condition, float seconds = 10) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
         while (true) {
             for (const auto& app : apps_) app->RunFrames();

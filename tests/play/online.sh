@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# online.sh PLAYTEST SERVER SCRIPT [OPTION...]: starts a server of its own on a free loopback port, plays SCRIPT
+# against it with playtest's OPTIONs, and stops the server again.
+set -uo pipefail
+playtest=$1 server=$2 script=$3
+shift 3
+data=$(mktemp -d)
+log=$(mktemp)
+pid=
+stop() {
+    if [[ -n $pid ]]; then
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    fi
+    rm -rf "$data" "$log"
+}
+trap stop EXIT
+
+# A free port: the server refuses one that is taken, and then it is tried again on another.
+port=
+for _ in $(seq 20); do
+    candidate=$((20000 + RANDOM % 40000))
+    "$server" --listen 127.0.0.1 --port "$candidate" --data-dir "$data" 2>>"$log" &
+    pid=$!
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        if (exec 3<>"/dev/tcp/127.0.0.1/$candidate") 2>/dev/null; then
+            port=$candidate
+            break
+        fi
+        sleep 0.1
+    done
+    [[ -n $port ]] && break
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    pid=
+done
+[[ -n $port ]] || { cat "$log"; echo "no server could be started"; exit 1; }
+
+"$playtest" --server "127.0.0.1:$port" "$@" "$script"
+status=$?
+((status == 0)) || cat "$log"
+exit $status
