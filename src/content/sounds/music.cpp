@@ -1,6 +1,8 @@
 #include "content/sounds/music.h"
 
 #include <cmath>
+#include <functional>
+#include <future>
 #include <numbers>
 
 #include "platform/core/random.h"
@@ -169,9 +171,18 @@ AudioClipRef MenuTune() {
 }
 
 std::vector<AudioClipRef> DrivingTunes() {
-    std::vector<AudioClipRef> tunes;
+    // Those not yet made are rendered side by side, each on a thread of its own: one after another they held up the
+    // menu's start by half a second. A tune's rendering touches nothing but its own notes.
+    std::vector<std::string> names;
+    std::vector<std::future<AudioClipRef>> rendering;
     for (const Tune& tune : kDriving) {
-        tunes.push_back(Resources::Cached(std::string("Music/") + tune.name, [&tune] { return Render(tune); }));
+        names.push_back(std::string("Music/") + tune.name);
+        const bool made = Resources::Load<AudioClipRef>(names.back()) != nullptr;
+        rendering.push_back(made ? std::future<AudioClipRef>() : std::async(std::launch::async, Render, std::cref(tune)));
+    }
+    std::vector<AudioClipRef> tunes;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        tunes.push_back(Resources::Cached(names[i], [&] { return rendering[i].get(); }));
     }
     return tunes;
 }
