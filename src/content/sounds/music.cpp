@@ -164,26 +164,41 @@ AudioClipRef Crash(const char* name, double pitch, std::uint64_t seed) {
     });
 }
 
+std::string DrivingTuneName(const Tune& tune) { return std::string("Music/") + tune.name; }
+
+/// The driving tunes that are being rendered, each on a thread of its own: one after another they held up the menu's
+/// start by half a second. A tune's rendering touches nothing but its own notes. Empty until they are started, and
+/// again once they are collected.
+struct TunesInFlight {
+    std::vector<std::future<AudioClipRef>> rendering;  ///< One for each driving tune; none for one already made.
+};
+
+void StartDrivingTunes() {
+    std::vector<std::future<AudioClipRef>>& rendering = Shared<TunesInFlight>().rendering;
+    if (!rendering.empty()) return;
+    for (const Tune& tune : kDriving) {
+        const bool made = Resources::Load<AudioClipRef>(DrivingTuneName(tune)) != nullptr;
+        rendering.push_back(made ? std::future<AudioClipRef>() : std::async(std::launch::async, Render, std::cref(tune)));
+    }
+}
+
 }  // namespace
 
 AudioClipRef MenuTune() {
+    // The driving tunes render meanwhile, so that the game's settings, which want all four, wait for the longest one
+    // alone.
+    StartDrivingTunes();
     return Resources::Cached("Music/Menu", [] { return Render(kMenu); });
 }
 
 std::vector<AudioClipRef> DrivingTunes() {
-    // Those not yet made are rendered side by side, each on a thread of its own: one after another they held up the
-    // menu's start by half a second. A tune's rendering touches nothing but its own notes.
-    std::vector<std::string> names;
-    std::vector<std::future<AudioClipRef>> rendering;
-    for (const Tune& tune : kDriving) {
-        names.push_back(std::string("Music/") + tune.name);
-        const bool made = Resources::Load<AudioClipRef>(names.back()) != nullptr;
-        rendering.push_back(made ? std::future<AudioClipRef>() : std::async(std::launch::async, Render, std::cref(tune)));
-    }
+    StartDrivingTunes();
+    std::vector<std::future<AudioClipRef>>& rendering = Shared<TunesInFlight>().rendering;
     std::vector<AudioClipRef> tunes;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        tunes.push_back(Resources::Cached(names[i], [&] { return rendering[i].get(); }));
+    for (std::size_t i = 0; i < std::size(kDriving); ++i) {
+        tunes.push_back(Resources::Cached(DrivingTuneName(kDriving[i]), [&] { return rendering[i].get(); }));
     }
+    rendering.clear();
     return tunes;
 }
 
