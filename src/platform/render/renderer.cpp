@@ -89,7 +89,9 @@ GLuint Link(const char* vertex, const char* fragment, const std::string& defines
 /// The uniforms of a program, looked up once.
 struct Program {
     GLuint id = 0;
-    std::unordered_map<std::string, GLint> locations;
+    /// Keyed by the name's address: the names are literals of this file, so a draw looks them up without making or
+    /// hashing a string. The same name at two addresses only takes two entries.
+    std::unordered_map<const char*, GLint> locations;
     std::uint32_t passStamp = 0;  ///< The pass whose shared uniforms it holds.
 
     GLint operator[](const char* name) {
