@@ -44,7 +44,8 @@ struct CityLooks {
     MaterialRef road;     ///< The road atlas.
     MaterialRef paving;   ///< Concrete slabs, tinted by vertex colour: pavements, kerbs, roofs, the docks.
     MaterialRef facade;   ///< The facade atlas.
-    MaterialRef painted;  ///< Plain colours from the vertices: props, trees, cranes, containers.
+    MaterialRef painted;  ///< Plain colours from the vertices: props, trees, cranes.
+    MaterialRef corrugated;  ///< Ribbed steel in the vertices' colours, ribs upright: the containers' walls.
     MaterialRef sea;
 
     PhysicsMaterialRef asphalt;

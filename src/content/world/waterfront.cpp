@@ -27,7 +27,7 @@ Mat4 ProfileAlongX(Vec3 at) {
 void Container(AreaMeshes& statics, const CityLooks& looks, Vec3 foot, float yaw, Color color) {
     const Quat turn = Yaw(yaw);
     const Vec3 middle = foot + Vec3(0, kContainerHeight / 2, 0);
-    statics.DrawSolid(looks.painted, BuildBox(kLongContainer, 0, color), Placement(middle, turn), looks.concrete);
+    statics.DrawSolid(looks.corrugated, BuildBox(kLongContainer, 0, color), Placement(middle, turn), looks.concrete);
     // Darker rails top and bottom, and the doors' frame at one end, so that it reads as a box of steel.
     const Color rail = color.Shaded(0.7f);
     for (const float y : {0.08f, kContainerHeight - 0.08f}) {
