@@ -216,6 +216,10 @@ std::vector<Place> SweepPlaces() {
 }  // namespace
 
 int RunScenes(const ScenesOptions& options) {
+    if (!options.only.empty() && std::ranges::none_of(kPlaces, [&](const Place& p) { return options.only == p.name; })) {
+        std::fprintf(stderr, "bench scenes: no place is named %s\n", options.only.c_str());
+        return 1;
+    }
     const Clock::time_point started = Clock::now();
     Game game(options.size);
     if (const std::string failure = game.Failure(); !failure.empty()) {
