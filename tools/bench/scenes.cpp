@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -37,7 +37,7 @@ constexpr int kMaxTriangles = 250000;
 constexpr double kMedianFrameMs = 25;
 
 constexpr float kFrameLength = 1.f / 60;
-constexpr int kSettleFrames = 75;       ///< Undrawn frames after a move, for the chase camera to come round.
+constexpr int kSettleFrames = 75;         ///< Undrawn frames after a move, for the chase camera to come round.
 constexpr double kLongestLoadMs = 30000;  ///< A load that takes longer has failed.
 
 /// ms of processor time that a clock has counted: every thread of this process, the device's workers too, or only
@@ -216,7 +216,8 @@ std::vector<Place> SweepPlaces() {
 }  // namespace
 
 int RunScenes(const ScenesOptions& options) {
-    if (!options.only.empty() && std::ranges::none_of(kPlaces, [&](const Place& p) { return options.only == p.name; })) {
+    if (!options.only.empty() &&
+        std::ranges::none_of(kPlaces, [&](const Place& p) { return options.only == p.name; })) {
         std::fprintf(stderr, "bench scenes: no place is named %s\n", options.only.c_str());
         return 1;
     }

@@ -178,7 +178,8 @@ void StartDrivingTunes() {
     if (!rendering.empty()) return;
     for (const Tune& tune : kDriving) {
         const bool made = Resources::Load<AudioClipRef>(DrivingTuneName(tune)) != nullptr;
-        rendering.push_back(made ? std::future<AudioClipRef>() : std::async(std::launch::async, Render, std::cref(tune)));
+        rendering.push_back(made ? std::future<AudioClipRef>()
+                                 : std::async(std::launch::async, Render, std::cref(tune)));
     }
 }
 

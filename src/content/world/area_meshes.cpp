@@ -34,8 +34,8 @@ void PaintStripe(AreaMeshes& statics, const MaterialRef& look, Vec2 from, Vec2 t
     if (length <= 0 || width <= 0) return;
     const Vec2 middle = (from + to) * 0.5f;
     const float yaw = std::atan2(along.x, along.y) * kRadToDeg;
-    statics.Draw(look, BuildPlane({width, length}, {1, 1}, color), Placement({middle.x, y + kPaintLift, middle.y}, Yaw(yaw)),
-                 false);
+    statics.Draw(look, BuildPlane({width, length}, {1, 1}, color),
+                 Placement({middle.x, y + kPaintLift, middle.y}, Yaw(yaw)), false);
 }
 
 AreaMeshes::AreaKey AreaMeshes::AreaOf(const Mesh& part, const Mat4& placement) const {

@@ -145,8 +145,8 @@ void RunwayMarkings(const Road& coast, const CityLooks& looks, AreaMeshes& stati
     for (const float direction : {-1.f, 1.f}) {
         const float threshold = direction * end;
         const float keysTo = threshold - direction * kKeyLength;
-        PaintStripe(statics, looks.painted, {threshold, kCoastZ - half + 0.3f}, {threshold, kCoastZ + half - 0.3f}, 0.9f,
-                    white);
+        PaintStripe(statics, looks.painted, {threshold, kCoastZ - half + 0.3f}, {threshold, kCoastZ + half - 0.3f},
+                    0.9f, white);
         for (int key = 0; key < kKeys; ++key) {
             const float across = (static_cast<float>(key) - (kKeys - 1) / 2.f) * (2 * half - 2.5f) / (kKeys - 1);
             const float from = threshold - direction * 1.5f;

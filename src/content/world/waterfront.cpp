@@ -107,9 +107,9 @@ void DockMarkings(AreaMeshes& statics, const CityLooks& looks, const std::vector
         float radius, from, to;  ///< m, and degrees round from +x.
     };
     constexpr Arc kArcs[] = {
-        {{-95, -445}, 11, 0, 330},    {{-70, -432}, 16, 150, 300}, {{-130, -452}, 9, -40, 200},
-        {{20, -440}, 14, 200, 460},   {{60, -462}, 22, 100, 190},  {{-200, -430}, 13, -90, 120},
-        {{-250, -448}, 10, 30, 380},  {{-235, -470}, 17, 90, 210}, {{70, -485}, 12, -60, 250},
+        {{-95, -445}, 11, 0, 330},   {{-70, -432}, 16, 150, 300}, {{-130, -452}, 9, -40, 200},
+        {{20, -440}, 14, 200, 460},  {{60, -462}, 22, 100, 190},  {{-200, -430}, 13, -90, 120},
+        {{-250, -448}, 10, 30, 380}, {{-235, -470}, 17, 90, 210}, {{70, -485}, 12, -60, 250},
         {{-20, -470}, 8, 0, 360},
     };
     for (const Arc& arc : kArcs) {
@@ -235,8 +235,7 @@ void BuildJumpLot(const CityLooks& looks, AreaMeshes& statics) {
             }
         }
     }
-    PaintStripe(statics, looks.painted, {lot.min.x + 4, lot.min.y + 12}, {lot.max.x - 4, lot.min.y + 12}, 0.6f,
-                yellow);
+    PaintStripe(statics, looks.painted, {lot.min.x + 4, lot.min.y + 12}, {lot.max.x - 4, lot.min.y + 12}, 0.6f, yellow);
     wedge({-562, 0, start}, 10, 1.6f, 8);
     wedge({-512, 0, start - 10}, 18, 3.4f, 10);
     wedge({-462, 0, start - 20}, 24, 5, 12, 14, 24);

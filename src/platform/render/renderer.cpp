@@ -5,9 +5,9 @@
 #include <unordered_map>
 
 #include <GLES3/gl3.h>
-#include <malloc.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <malloc.h>
 
 #include "platform/core/log.h"
 #include "platform/render/blob_shadow.h"
@@ -35,7 +35,6 @@ constexpr int kInstanceLocation = 4;
 constexpr GLsizei kVertexStride = 36;  // position, normal, uv as floats; colour as four bytes
 constexpr int kBloomDivisor = 4;       // the bloom is blurred at this fraction of the scene's size
 constexpr int kPurgePeriod = 120;      // frames between sweeps of the caches for dead meshes and textures
-
 
 std::uint32_t PackColor(Color color) {
     const auto byte = [](float channel) { return static_cast<std::uint32_t>(std::lround(Clamp01(channel) * 255)); };
@@ -153,7 +152,7 @@ struct Pass {
     Vec2 fog{1e9f, 0};
     Vec3 shadowFade{1e9f, 0, 0};
     float shadowNormalOffset = 0;
-    Vec3 grade{1, 1, 0};         ///< Contrast, saturation and vignette; neutral without post-processing.
+    Vec3 grade{1, 1, 0};        ///< Contrast, saturation and vignette; neutral without post-processing.
     Vec4 viewport{0, 0, 1, 1};  ///< x and y in pixels of the drawn target, then 1 / width and 1 / height.
     bool shadows = false, softShadows = false, fog_ = false;
     int maxLights = 0;
@@ -858,12 +857,9 @@ void Renderer::Device::DrawItems(const std::vector<DrawItem>& items, const Pass&
         const bool lit = material.shader != Material::Shader::Unlit;
         const bool paint = material.shader == Material::Shader::CarPaint;
         const float smoothness = material.GetFloat(MaterialProperty::kSmoothness, paint ? 0.85f : 0.2f);
-        const SurfaceKey key{material.shader,
-                             texture != nullptr,
-                             lit && (paint || smoothness >= kGlossyFrom),
-                             lit && pass.shadows,
-                             pass.softShadows && lit,
-                             pass.fog_,
+        const bool glossy = lit && (paint || smoothness >= kGlossyFrom);
+        const SurfaceKey key{material.shader,          texture != nullptr,      glossy,
+                             lit && pass.shadows,      pass.softShadows && lit, pass.fog_,
                              lit && pass.maxLights > 0};
         Program* const program = Surface(key);
         if (!program) continue;

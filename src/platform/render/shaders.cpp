@@ -6,34 +6,35 @@ namespace slipline::shaders {
 // at the horizon that turns blue within the first thirty degrees, as a clear late afternoon does. Colours are
 // lit in linear space; a filmic curve and the encoding come last. Colours are decoded by squaring and encoded by the
 // square root, a gamma of 2 that costs one instruction where a power costs dozens on every pixel.
-#define SLIPLINE_ATMOSPHERE                                                                   \
-    "uniform vec3 uSkyZenith;\n"                                                              \
-    "uniform vec3 uSkyHorizon;\n"                                                             \
-    "uniform vec3 uSkyGround;\n"                                                              \
-    "uniform vec3 uSunDirection;\n"                                                           \
-    "uniform vec3 uSunColor;\n"                                                               \
-    "vec3 HorizonColor(vec3 dir) {\n"                                                         \
-    "    float toSun = max(dot(dir, uSunDirection), 0.0);\n"                                  \
-    "    float toSun2 = toSun * toSun;\n"                                                     \
-    "    return uSkyHorizon + uSunColor * (0.10 * toSun2 * toSun2 * toSun2 + 0.05 * toSun2);\n" \
-    "}\n"                                                                                     \
-    "vec3 AirColor(vec3 dir) {\n"                                                             \
-    "    float down = 1.0 - clamp(dir.y, 0.0, 1.0), down2 = down * down;\n"                   \
-    "    return mix(HorizonColor(dir), uSkyZenith, 1.0 - down2 * down2 * down);\n"             \
-    "}\n"                                                                                     \
-    "vec3 SkyColor(vec3 dir) {\n"                                                             \
-    "    if (dir.y < 0.0) return mix(HorizonColor(dir), uSkyGround, clamp(-dir.y * 4.0, 0.0, 1.0));\n" \
-    "    return AirColor(dir);\n"                                                             \
-    "}\n"                                                                                     \
-    "vec3 ToneAndEncode(vec3 c) {\n"                                                          \
-    "    c = (c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14);\n"                     \
-    "    return sqrt(clamp(c, 0.0, 1.0));\n"                                                  \
+#define SLIPLINE_ATMOSPHERE                                                                 \
+    "uniform vec3 uSkyZenith;\n"                                                            \
+    "uniform vec3 uSkyHorizon;\n"                                                           \
+    "uniform vec3 uSkyGround;\n"                                                            \
+    "uniform vec3 uSunDirection;\n"                                                         \
+    "uniform vec3 uSunColor;\n"                                                             \
+    "vec3 HorizonColor(vec3 dir) {\n"                                                       \
+    "    float toSun = max(dot(dir, uSunDirection), 0.0);\n"                                \
+    "    float toSun2 = toSun * toSun;\n"                                                   \
+    "    float glow = 0.10 * toSun2 * toSun2 * toSun2 + 0.05 * toSun2;\n"                   \
+    "    return uSkyHorizon + uSunColor * glow;\n"                                          \
+    "}\n"                                                                                   \
+    "vec3 AirColor(vec3 dir) {\n"                                                           \
+    "    float down = 1.0 - clamp(dir.y, 0.0, 1.0), down2 = down * down;\n"                 \
+    "    return mix(HorizonColor(dir), uSkyZenith, 1.0 - down2 * down2 * down);\n"          \
+    "}\n"                                                                                   \
+    "vec3 SkyColor(vec3 dir) {\n"                                                           \
+    "    float below = clamp(-dir.y * 4.0, 0.0, 1.0);\n"                                    \
+    "    return dir.y < 0.0 ? mix(HorizonColor(dir), uSkyGround, below) : AirColor(dir);\n" \
+    "}\n"                                                                                   \
+    "vec3 ToneAndEncode(vec3 c) {\n"                                                        \
+    "    c = (c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14);\n"                   \
+    "    return sqrt(clamp(c, 0.0, 1.0));\n"                                                \
     "}\n"
 
 // The colour grade of post-processing, applied as each pixel is written rather than in a pass of its own: saturation
 // and contrast are affine, so they blend as they would over the finished frame. Neutral without post-processing.
 #define SLIPLINE_GRADE                                                                        \
-    "uniform vec3 uGrade;\n" /* contrast, saturation, vignette */                             \
+    "uniform vec3 uGrade;\n"    /* contrast, saturation, vignette */                          \
     "uniform vec4 uViewport;\n" /* x, y, 1 / width, 1 / height in pixels */                   \
     "vec3 Grade(vec3 c) {\n"                                                                  \
     "    float grey = dot(c, vec3(0.2126, 0.7152, 0.0722));\n"                                \

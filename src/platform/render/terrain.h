@@ -40,7 +40,8 @@ using TerrainCellCovered = std::function<bool(Vec2 localMin, Vec2 localMax)>;
 
 /// The surface of a block of cells, in the terrain's local space; its uvs run 0..1 across the whole terrain, so the
 /// splat map lines up. Covered cells are left out.
-Mesh BuildTerrainMesh(const TerrainData& data, IVec2 firstCell, IVec2 cellCount, const TerrainCellCovered& covered = {});
+Mesh BuildTerrainMesh(const TerrainData& data, IVec2 firstCell, IVec2 cellCount,
+                      const TerrainCellCovered& covered = {});
 /// Draws the terrain below `terrain`, in blocks of `blockCells` cells a side, so that each block is culled on its own;
 /// covered cells are left out, and a block that is all covered draws nothing.
 void AddTerrainDrawing(Object& terrain, const TerrainData& data, const MaterialRef& material, int blockCells = 32,

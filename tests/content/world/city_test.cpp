@@ -242,7 +242,8 @@ TEST_F(CityScene, TheTerrainIsLeftOutOnlyUnderTheTown) {
         const auto& triangles = mesh.subMeshes.at(0);
         for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
             const Vec3 middle =
-                (mesh.positions[triangles[i]] + mesh.positions[triangles[i + 1]] + mesh.positions[triangles[i + 2]]) / 3.f;
+                (mesh.positions[triangles[i]] + mesh.positions[triangles[i + 1]] + mesh.positions[triangles[i + 2]]) /
+                3.f;
             const IVec2 at{FloorToInt(middle.x / cell.x), FloorToInt(middle.z / cell.y)};
             drawn[static_cast<std::size_t>(at.y * cells.x + at.x)] = true;
         }
@@ -255,8 +256,8 @@ TEST_F(CityScene, TheTerrainIsLeftOutOnlyUnderTheTown) {
             const Vec3 low = kTerrainOrigin + Vec3(cell.x * x, 0, cell.y * z);
             constexpr float kInset = 0.5f;  // m inside the cell's edges
             for (const Vec2& share : {Vec2{0, 0}, Vec2{1, 0}, Vec2{0, 1}, Vec2{1, 1}, Vec2{0.5f, 0.5f}}) {
-                const Vec3 point = low + Vec3(kInset + (cell.x - 2 * kInset) * share.x, 0,
-                                              kInset + (cell.y - 2 * kInset) * share.y);
+                const Vec3 point =
+                    low + Vec3(kInset + (cell.x - 2 * kInset) * share.x, 0, kInset + (cell.y - 2 * kInset) * share.y);
                 const std::optional<RaycastHit> ground = GroundBelow(point);
                 const std::string where = fmt::format("({:.1f}, {:.1f})", point.x, point.z);
                 ASSERT_TRUE(ground) << where;
