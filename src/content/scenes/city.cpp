@@ -9,6 +9,7 @@
 #include "content/world/road_table.h"
 #include "content/world/markers.h"
 #include "content/world/prop_yard.h"
+#include "game/options/quality_settings_applier.h"
 #include "vehicle/core/scene_manager.h"
 
 namespace slipline::content {
@@ -20,7 +21,11 @@ void AddCameras(Scene& scene) {
     const CityMarker& start = CityMarkers().front();
     const Quat facing = Yaw(start.yaw);
     const Vec3 eye = start.position + facing * Vec3(-3, 3.2f, -11);
-    BuildVehicleCamera(scene.Add("Vehicle Camera", {eye, LookRotation(facing * Vec3(0.1f, -0.12f, 1))}));
+    Object& rig = scene.Add("Vehicle Camera", {eye, LookRotation(facing * Vec3(0.1f, -0.12f, 1))});
+    BuildVehicleCamera(rig);
+    // The player's graphics options reach the city through the rig: draw distance, shadows, post-processing.
+    AddCityGrade(rig);
+    rig.Add<KZ_QualitySettingsApplier>();
     BuildFixedCamera(scene.Add("Fixed Camera"));
     BuildCinematicCamera(scene.Add("Cinematic Camera"));
 }
