@@ -4,6 +4,8 @@
 #include "game/profile/settings.h"
 #include "game/race/player_manager.h"
 #include "game/widgets/informer.h"
+#include "online/sync/vehicle_sync.h"
+#include "platform/net/network_view.h"
 #include "platform/scene/scenes.h"
 #include "platform/storage/prefs.h"
 #include "platform/ui/input_field.h"
@@ -12,6 +14,7 @@
 #include "support/test_app.h"
 #include "vehicle/core/car_controller.h"
 #include "vehicle/core/scene_manager.h"
+#include "vehicle/customization/upgrades.h"
 #include "vehicle/drivetrain/engine.h"
 
 namespace slipline {
@@ -183,7 +186,23 @@ TEST_F(Menu, EasesThePerformanceBarsTowardTheShownCar) {
     EXPECT_LT(menu.engine->Value(), torque * 0.9f);
     app.Run(3);
     EXPECT_NEAR(menu.engine->Value(), Clamp01(torque), 0.01f);
-    EXPECT_EQ(menu.engineMax->Value(), 0) << "a car without upgrades shows no headroom";
+    QVX_CarController& car = *menu.currentPlayerCar->CarController();
+    const QVX_VehicleUpgrade_Engine* const upgrade =
+        car.object.GetInChildren<QVX_VehicleUpgrade_Engine>(Inactive::Include);
+    ASSERT_NE(upgrade, nullptr) << "the car's customizer brings its upgrades";
+    const float stock = upgrade->stock > 0 ? upgrade->stock : car.Engine()->maximumTorqueAsNM;
+    EXPECT_NEAR(menu.engineMax->Value(), Clamp01(stock * upgrade->efficiency / 800), 0.01f);
+    EXPECT_GT(menu.speedMax->Value(), menu.speed->Value()) << "a shorter final drive at the top level";
+}
+
+TEST_F(Menu, ShowroomCarsAreNobodysCopyInARoom) {
+    KZ_MainMenuManager& menu = Start();
+    app.RunFrames();
+    for (const Object* const car : menu.instantiatedPlayerCars) {
+        ASSERT_NE(car, nullptr);
+        EXPECT_FALSE(car->Get<NetworkView>()) << car->name;
+        EXPECT_FALSE(car->Get<QVX_AurexSync>()) << car->name;
+    }
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include "game/race/player_manager.h"
 #include "game/widgets/horizontal_selector.h"
 #include "game/widgets/informer.h"
+#include "online/sync/vehicle_sync.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/random.h"
 #include "platform/core/text.h"
 #include "platform/core/time.h"
 #include "platform/host/application.h"
+#include "platform/net/network_view.h"
 #include "platform/scene/find.h"
 #include "platform/scene/scenes.h"
 #include "platform/storage/prefs.h"
@@ -21,6 +23,8 @@
 #include "vehicle/core/car_controller.h"
 #include "vehicle/core/qvx.h"
 #include "vehicle/core/scene_manager.h"
+#include "vehicle/customization/customizer.h"
+#include "vehicle/customization/upgrades.h"
 #include "vehicle/drivetrain/axle.h"
 #include "vehicle/drivetrain/differential.h"
 #include "vehicle/drivetrain/engine.h"
@@ -41,9 +45,30 @@ constexpr float kFullTraction = 0.3f;    ///< Traction helper strength.
 constexpr float kFullBrake = 6000;       ///< N·m.
 constexpr float kSlowestFinalDrive = 6;  ///< Ratio that shows an empty speed bar.
 constexpr float kFastestFinalDrive = 3;  ///< Ratio that shows a full one.
+/// The share of its stock final drive that the speed upgrade shortens a car's to, at an efficiency of 2 and above.
+constexpr float kShortestFinalDrive = 0.6f;
 
 /// Shares of the bars for a final drive ratio: the lower the ratio, the higher the top speed.
 float SpeedShare(float ratio) { return (ratio - kSlowestFinalDrive) / (kFastestFinalDrive - kSlowestFinalDrive); }
+
+/// The upgrade part of that kind below an upgrade manager, or null.
+template <class Upgrade>
+const Upgrade* UpgradePart(const QVX_VehicleUpgrade_UpgradeManager* upgrades) {
+    return upgrades ? upgrades->object.GetInChildren<Upgrade>(Inactive::Include) : nullptr;
+}
+
+/// The figure that an upgrade raises, as it was before any level: the car's own until the part has taken it.
+float StockFigure(const QVX_VehicleUpgrade_Level& upgrade, float current) {
+    return upgrade.stock > 0 ? upgrade.stock : current;
+}
+
+/// A figure at the upgrade's top level; none without the upgrade or the figure.
+template <class Upgrade>
+std::optional<float> TopFigure(const QVX_VehicleUpgrade_UpgradeManager* upgrades, std::optional<float> current) {
+    const Upgrade* const upgrade = UpgradePart<Upgrade>(upgrades);
+    if (!upgrade || !current) return std::nullopt;
+    return StockFigure(*upgrade, *current) * upgrade->efficiency;
+}
 
 void SetShown(Object* object, bool shown) {
     if (object) object->SetActive(shown);
@@ -119,6 +144,9 @@ void KZ_MainMenuManager::CreateCars() {
             instantiatedPlayerCars.emplace_back();
             continue;
         }
+        // Showroom cars are never anybody's copy in a room.
+        if (QVX_AurexSync* const sync = car->object.Get<QVX_AurexSync>()) sync->Destroy();
+        if (NetworkView* const view = car->object.Get<NetworkView>()) view->Destroy();
         instantiatedPlayerCars.emplace_back(car->object);
         car->object.SetActive(false);
         if (QVX_Lights* const lights = car->Lights()) lights->lowBeamHeadlights = headlightsEnabled;
@@ -272,21 +300,39 @@ void KZ_MainMenuManager::ShowLabels() {
 
 void KZ_MainMenuManager::ShowPerformance() {
     QVX_CarController* const car = currentPlayerCar ? currentPlayerCar->CarController() : nullptr;
-    std::optional<float> torque, traction, braking, topSpeed;
+    // The car's figures now, and the parts that raise them.
+    std::optional<float> torque, traction, braking, finalDrive;
+    const QVX_VehicleUpgrade_UpgradeManager* upgrades = nullptr;
     if (car) {
-        if (const QVX_Engine* const part = car->Engine()) torque = part->maximumTorqueAsNM / kFullTorque;
-        if (const QVX_Stability* const part = car->Stability()) traction = part->tractionHelperStrength / kFullTraction;
+        if (const QVX_Engine* const part = car->Engine()) torque = part->maximumTorqueAsNM;
+        if (const QVX_Stability* const part = car->Stability()) traction = part->tractionHelperStrength;
         if (QVX_Axles* const axles = car->AxleManager(); axles && !axles->Axles().empty() && axles->Axles().front()) {
-            braking = axles->Axles().front()->maxBrakeTorque / kFullBrake;
+            braking = axles->Axles().front()->maxBrakeTorque;
         }
-        if (const QVX_Differential* const part = car->Differential()) topSpeed = SpeedShare(part->finalDriveRatio);
+        if (const QVX_Differential* const part = car->Differential()) finalDrive = part->finalDriveRatio;
+        if (QVX_Customizer* const customizer = car->Customizer()) upgrades = customizer->UpgradeManager();
     }
-    Ease(engine, torque);
-    Ease(handling, traction);
-    Ease(brake, braking);
-    Ease(speed, topSpeed);
-    // Upgrades come with the car's customizer; a car without one shows no headroom.
-    for (Slider* const bar : {engineMax.Get(), handlingMax.Get(), brakeMax.Get(), speedMax.Get()}) Ease(bar, {});
+    const auto share = [](std::optional<float> value, float full) -> std::optional<float> {
+        if (!value) return std::nullopt;
+        return *value / full;
+    };
+    Ease(engine, share(torque, kFullTorque));
+    Ease(handling, share(traction, kFullTraction));
+    Ease(brake, share(braking, kFullBrake));
+    Ease(speed, finalDrive ? std::optional(SpeedShare(*finalDrive)) : std::nullopt);
+
+    // Fully upgraded: the upgrade's stock figure raised by its efficiency. Without the customizer, its upgrades or the
+    // upgrade part, the bar is empty.
+    Ease(engineMax, share(TopFigure<QVX_VehicleUpgrade_Engine>(upgrades, torque), kFullTorque));
+    Ease(handlingMax, share(TopFigure<QVX_VehicleUpgrade_Handling>(upgrades, traction), kFullTraction));
+    Ease(brakeMax, share(TopFigure<QVX_VehicleUpgrade_Brake>(upgrades, braking), kFullBrake));
+    const auto* const speedUpgrade = UpgradePart<QVX_VehicleUpgrade_Speed>(upgrades);
+    std::optional<float> topSpeed;
+    if (speedUpgrade && finalDrive) {
+        const float stock = StockFigure(*speedUpgrade, *finalDrive);
+        topSpeed = SpeedShare(Lerp(stock, kShortestFinalDrive * stock, Clamp01(speedUpgrade->efficiency - 1)));
+    }
+    Ease(speedMax, topSpeed);
 }
 
 }  // namespace slipline
