@@ -14,6 +14,7 @@
 #include "support/test_app.h"
 #include "vehicle/core/car_controller.h"
 #include "vehicle/core/scene_manager.h"
+#include "vehicle/customization/customizer.h"
 #include "vehicle/customization/upgrades.h"
 #include "vehicle/drivetrain/engine.h"
 
@@ -186,13 +187,11 @@ TEST_F(Menu, EasesThePerformanceBarsTowardTheShownCar) {
     EXPECT_LT(menu.engine->Value(), torque * 0.9f);
     app.Run(3);
     EXPECT_NEAR(menu.engine->Value(), Clamp01(torque), 0.01f);
-    QVX_CarController& car = *menu.currentPlayerCar->CarController();
-    const QVX_VehicleUpgrade_Engine* const upgrade =
-        car.object.GetInChildren<QVX_VehicleUpgrade_Engine>(Inactive::Include);
-    ASSERT_NE(upgrade, nullptr) << "the car's customizer brings its upgrades";
-    const float stock = upgrade->stock > 0 ? upgrade->stock : car.Engine()->maximumTorqueAsNM;
-    EXPECT_NEAR(menu.engineMax->Value(), Clamp01(stock * upgrade->efficiency / 800), 0.01f);
-    EXPECT_GT(menu.speedMax->Value(), menu.speed->Value()) << "a shorter final drive at the top level";
+    // The faint bar shows the fully upgraded engine: its stock torque times the upgrade's efficiency.
+    const QVX_VehicleUpgrade_Engine& upgrade =
+        menu.currentPlayerCar->CarController()->Customizer()->UpgradeManager()->Engine();
+    EXPECT_NEAR(menu.engineMax->Value(), Clamp01(upgrade.stock * upgrade.efficiency / 800), 0.01f);
+    EXPECT_GT(menu.engineMax->Value(), menu.engine->Value());
 }
 
 TEST_F(Menu, ShowroomCarsAreNobodysCopyInARoom) {

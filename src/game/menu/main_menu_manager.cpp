@@ -1,5 +1,7 @@
 #include "game/menu/main_menu_manager.h"
 
+#include "game/garage/mod_handler.h"
+#include "game/garage/purchasable.h"
 #include "game/options/options_manager.h"
 #include "game/profile/api.h"
 #include "game/profile/settings.h"
@@ -45,29 +47,17 @@ constexpr float kFullTraction = 0.3f;    ///< Traction helper strength.
 constexpr float kFullBrake = 6000;       ///< N·m.
 constexpr float kSlowestFinalDrive = 6;  ///< Ratio that shows an empty speed bar.
 constexpr float kFastestFinalDrive = 3;  ///< Ratio that shows a full one.
-/// The share of its stock final drive that the speed upgrade shortens a car's to, at an efficiency of 2 and above.
-constexpr float kShortestFinalDrive = 0.6f;
+
+constexpr float kShortestDrive = 0.6f;  ///< Of the stock final drive, at the speed upgrade's best.
 
 /// Shares of the bars for a final drive ratio: the lower the ratio, the higher the top speed.
 float SpeedShare(float ratio) { return (ratio - kSlowestFinalDrive) / (kFastestFinalDrive - kSlowestFinalDrive); }
 
-/// The upgrade part of that kind below an upgrade manager, or null.
-template <class Upgrade>
-const Upgrade* UpgradePart(const QVX_VehicleUpgrade_UpgradeManager* upgrades) {
-    return upgrades ? upgrades->object.GetInChildren<Upgrade>(Inactive::Include) : nullptr;
-}
-
-/// The figure that an upgrade raises, as it was before any level: the car's own until the part has taken it.
-float StockFigure(const QVX_VehicleUpgrade_Level& upgrade, float current) {
-    return upgrade.stock > 0 ? upgrade.stock : current;
-}
-
-/// A figure at the upgrade's top level; none without the upgrade or the figure.
-template <class Upgrade>
-std::optional<float> TopFigure(const QVX_VehicleUpgrade_UpgradeManager* upgrades, std::optional<float> current) {
-    const Upgrade* const upgrade = UpgradePart<Upgrade>(upgrades);
-    if (!upgrade || !current) return std::nullopt;
-    return StockFigure(*upgrade, *current) * upgrade->efficiency;
+/// A price as players read it: as few decimals as it needs, "4.99", "10".
+std::string PlainDecimal(float value) {
+    std::string text = Fixed(value, 2);
+    while (text.find('.') != std::string::npos && (text.back() == '0' || text.back() == '.')) text.pop_back();
+    return text;
 }
 
 void SetShown(Object* object, bool shown) {
@@ -185,6 +175,7 @@ void KZ_MainMenuManager::SpawnPlayer() {
         }
     }
     QVX_SceneManager::Instance().activePlayerVehicle = currentPlayerCar ? currentPlayerCar->CarController() : nullptr;
+    if (KZ_ModHandler* const garage = KZ_ModHandler::Instance()) garage->ChooseClass(nullptr);
 }
 
 void KZ_MainMenuManager::OpenMenu(Object* activeMenu) {
@@ -300,39 +291,62 @@ void KZ_MainMenuManager::ShowLabels() {
 
 void KZ_MainMenuManager::ShowPerformance() {
     QVX_CarController* const car = currentPlayerCar ? currentPlayerCar->CarController() : nullptr;
-    // The car's figures now, and the parts that raise them.
-    std::optional<float> torque, traction, braking, finalDrive;
-    const QVX_VehicleUpgrade_UpgradeManager* upgrades = nullptr;
+    std::optional<float> torque, traction, braking, topSpeed;
     if (car) {
-        if (const QVX_Engine* const part = car->Engine()) torque = part->maximumTorqueAsNM;
-        if (const QVX_Stability* const part = car->Stability()) traction = part->tractionHelperStrength;
+        if (const QVX_Engine* const part = car->Engine()) torque = part->maximumTorqueAsNM / kFullTorque;
+        if (const QVX_Stability* const part = car->Stability()) traction = part->tractionHelperStrength / kFullTraction;
         if (QVX_Axles* const axles = car->AxleManager(); axles && !axles->Axles().empty() && axles->Axles().front()) {
-            braking = axles->Axles().front()->maxBrakeTorque;
+            braking = axles->Axles().front()->maxBrakeTorque / kFullBrake;
         }
-        if (const QVX_Differential* const part = car->Differential()) finalDrive = part->finalDriveRatio;
-        if (QVX_Customizer* const customizer = car->Customizer()) upgrades = customizer->UpgradeManager();
+        if (const QVX_Differential* const part = car->Differential()) topSpeed = SpeedShare(part->finalDriveRatio);
     }
-    const auto share = [](std::optional<float> value, float full) -> std::optional<float> {
-        if (!value) return std::nullopt;
-        return *value / full;
-    };
-    Ease(engine, share(torque, kFullTorque));
-    Ease(handling, share(traction, kFullTraction));
-    Ease(brake, share(braking, kFullBrake));
-    Ease(speed, finalDrive ? std::optional(SpeedShare(*finalDrive)) : std::nullopt);
+    Ease(engine, torque);
+    Ease(handling, traction);
+    Ease(brake, braking);
+    Ease(speed, topSpeed);
+    // Upgrades come with the car's customizer; a car without one shows no headroom.
+    std::optional<float> torqueMax, tractionMax, brakingMax, topSpeedMax;
+    QVX_Customizer* const customizer = car ? car->Customizer() : nullptr;
+    if (QVX_VehicleUpgrade_UpgradeManager* const upgrades = customizer ? customizer->UpgradeManager() : nullptr) {
+        // A path's figures count only once it has taken its stock value from the car.
+        const auto top = [](const QVX_VehicleUpgrade_Level& part) -> std::optional<float> {
+            return part.stock > 0 ? std::optional(part.stock * part.efficiency) : std::nullopt;
+        };
+        if (const auto value = top(upgrades->Engine())) torqueMax = *value / kFullTorque;
+        if (const auto value = top(upgrades->Handling())) tractionMax = *value / kFullTraction;
+        if (const auto value = top(upgrades->Brake())) brakingMax = *value / kFullBrake;
+        const QVX_VehicleUpgrade_Speed& ratio = upgrades->Speed();
+        if (ratio.stock > 0) {
+            topSpeedMax = SpeedShare(Lerp(ratio.stock, kShortestDrive * ratio.stock, Clamp01(ratio.efficiency - 1)));
+        }
+    }
+    Ease(engineMax, torqueMax);
+    Ease(handlingMax, tractionMax);
+    Ease(brakeMax, brakingMax);
+    Ease(speedMax, topSpeedMax);
+}
 
-    // Fully upgraded: the upgrade's stock figure raised by its efficiency. Without the customizer, its upgrades or the
-    // upgrade part, the bar is empty.
-    Ease(engineMax, share(TopFigure<QVX_VehicleUpgrade_Engine>(upgrades, torque), kFullTorque));
-    Ease(handlingMax, share(TopFigure<QVX_VehicleUpgrade_Handling>(upgrades, traction), kFullTraction));
-    Ease(brakeMax, share(TopFigure<QVX_VehicleUpgrade_Brake>(upgrades, braking), kFullBrake));
-    const auto* const speedUpgrade = UpgradePart<QVX_VehicleUpgrade_Speed>(upgrades);
-    std::optional<float> topSpeed;
-    if (speedUpgrade && finalDrive) {
-        const float stock = StockFigure(*speedUpgrade, *finalDrive);
-        topSpeed = SpeedShare(Lerp(stock, kShortestFinalDrive * stock, Clamp01(speedUpgrade->efficiency - 1)));
-    }
-    Ease(speedMax, topSpeed);
+void KZ_MainMenuManager::AttemptPurchaseStoreItem(KZ_UI_StoreItemButton& storeItemButton) {
+    SetShown(purchaseConfirmationMenu, true);
+    lastSelectedStoreItem = storeItemButton;
+    if (storeItemPriceText) storeItemPriceText->text = "$ " + PlainDecimal(storeItemButton.price);
+    SetShown(storeConfirmationButtons, true);
+}
+
+void KZ_MainMenuManager::ConfirmPurchaseStoreItem() {
+    SetShown(purchaseConfirmationMenu, false);
+    if (storeItemPriceText) storeItemPriceText->text.clear();
+    SetShown(storeConfirmationButtons, false);
+    if (!lastSelectedStoreItem) return;
+    KZ_API::AddCoins(lastSelectedStoreItem->amount);
+    lastSelectedStoreItem = nullptr;
+}
+
+void KZ_MainMenuManager::CancelPurchaseStoreItem() {
+    SetShown(purchaseConfirmationMenu, false);
+    if (storeItemPriceText) storeItemPriceText->text.clear();
+    SetShown(storeConfirmationButtons, false);
+    lastSelectedStoreItem = nullptr;
 }
 
 }  // namespace slipline
