@@ -8,11 +8,13 @@
 #include "game/race/player_manager.h"
 #include "game/widgets/horizontal_selector.h"
 #include "game/widgets/informer.h"
+#include "online/sync/vehicle_sync.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/random.h"
 #include "platform/core/text.h"
 #include "platform/core/time.h"
 #include "platform/host/application.h"
+#include "platform/net/network_view.h"
 #include "platform/scene/find.h"
 #include "platform/scene/scenes.h"
 #include "platform/storage/prefs.h"
@@ -132,6 +134,9 @@ void KZ_MainMenuManager::CreateCars() {
             instantiatedPlayerCars.emplace_back();
             continue;
         }
+        // Showroom cars are never anybody's copy in a room.
+        if (QVX_AurexSync* const sync = car->object.Get<QVX_AurexSync>()) sync->Destroy();
+        if (NetworkView* const view = car->object.Get<NetworkView>()) view->Destroy();
         instantiatedPlayerCars.emplace_back(car->object);
         car->object.SetActive(false);
         if (QVX_Lights* const lights = car->Lights()) lights->lowBeamHeadlights = headlightsEnabled;
