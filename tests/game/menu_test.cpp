@@ -190,7 +190,7 @@ TEST_F(Menu, EasesThePerformanceBarsTowardTheShownCar) {
     // The faint bar shows the fully upgraded engine: its stock torque times the upgrade's efficiency.
     const QVX_VehicleUpgrade_Engine& upgrade =
         menu.currentPlayerCar->CarController()->Customizer()->UpgradeManager()->Engine();
-    EXPECT_NEAR(menu.engineMax->Value(), Clamp01(upgrade.stock * upgrade.efficiency / 800), 0.01f);
+    EXPECT_NEAR(menu.engineMax->Value(), Clamp01(upgrade.defEngine * upgrade.efficiency / 800), 0.01f);
     EXPECT_GT(menu.engineMax->Value(), menu.engine->Value());
 }
 

@@ -310,14 +310,15 @@ void KZ_MainMenuManager::ShowPerformance() {
     if (QVX_VehicleUpgrade_UpgradeManager* const upgrades = customizer ? customizer->UpgradeManager() : nullptr) {
         // A path's figures count only once it has taken its stock value from the car.
         const auto top = [](const QVX_VehicleUpgrade_Level& part) -> std::optional<float> {
-            return part.stock > 0 ? std::optional(part.stock * part.efficiency) : std::nullopt;
+            return part.Stock() > 0 ? std::optional(part.Stock() * part.efficiency) : std::nullopt;
         };
         if (const auto value = top(upgrades->Engine())) torqueMax = *value / kFullTorque;
         if (const auto value = top(upgrades->Handling())) tractionMax = *value / kFullTraction;
         if (const auto value = top(upgrades->Brake())) brakingMax = *value / kFullBrake;
         const QVX_VehicleUpgrade_Speed& ratio = upgrades->Speed();
-        if (ratio.stock > 0) {
-            topSpeedMax = SpeedShare(Lerp(ratio.stock, kShortestDrive * ratio.stock, Clamp01(ratio.efficiency - 1)));
+        if (ratio.defRatio > 0) {
+            topSpeedMax =
+                SpeedShare(Lerp(ratio.defRatio, kShortestDrive * ratio.defRatio, Clamp01(ratio.efficiency - 1)));
         }
     }
     Ease(engineMax, torqueMax);
