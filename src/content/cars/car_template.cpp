@@ -243,6 +243,8 @@ QVX_Differential& AddDifferential(Object& root, std::string name, const CarTunin
     return differential;
 }
 
+}  // namespace
+
 void BuildCar(Object& root, const CarDesign& design, const CarTuning& tuning) {
     const CarModel& model = CarModelOf(design);
     root.tag = "Player";
@@ -311,8 +313,6 @@ void BuildCar(Object& root, const CarDesign& design, const CarTuning& tuning) {
     AddCarEffects(root, model);
     AddVehicleAudio(root, design);
 }
-
-}  // namespace
 
 const CarTuning& TuningOf(const CarDesign& design) {
     for (const NamedTuning& entry : kTunings) {

@@ -8,6 +8,7 @@
 #include "platform/core/setup.h"
 #include "platform/scene/layers.h"
 #include "platform/scene/object.h"
+#include "vehicle/addons/recorder.h"
 #include "platform/scene/resources.h"
 
 namespace slipline::content {
@@ -181,6 +182,7 @@ void RegisterVehicleSettings() {
         return table;
     });
     Resources::Register("QVX_ChangableWheels", [] { return ChangableWheels(); });
+    Resources::Register("QVX_Records", [] { return QVX_Records{}; });
 }
 
 }  // namespace slipline::content
