@@ -8,9 +8,11 @@
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/scene/layers.h"
 #include "platform/scene/resources.h"
 #include "vehicle/addons/recorder.h"
 #include "vehicle/addons/trailer.h"
+#include "vehicle/settings/settings.h"
 
 namespace slipline::content {
 namespace {
@@ -30,22 +32,25 @@ constexpr float kLegsZ = 2.0f;  ///< Clear of the truck's tail when it stands hi
 constexpr float kLegHalfSpread = 0.9f;
 constexpr float kTrailerMassKg = 2400;
 constexpr float kTrailerWheelTravel = 0.22f;  ///< m.
-constexpr float kTrailerRideHz = 1.6f;
+constexpr float kTrailerRideHz = 2.2f;
 constexpr float kTrailerDampingRatio = 0.4f;
-constexpr float kTrailerHalfTrack = 0.95f;
+constexpr float kTrailerHalfTrack = 1.0f;
 constexpr float kTrailerAxlesZ[] = {-2.7f, -3.9f};
 
 // Sections run from the nose back: {z, halfWidth, bottom, belt, deck, roof, roofHalfWidth}. A tall flat-fronted cab
 // over the front axle, then the bare chassis with the fifth wheel.
 const BodySection kTruckSections[] = {
-    {2.80f, 1.04f, 0.52f, 1.30f, 1.36f, 2.70f, 0.94f},
-    {2.72f, 1.17f, 0.42f, 1.46f, 1.52f, 2.90f, 1.06f},
-    {2.40f, 1.20f, 0.40f, 1.52f, 1.58f, 3.00f, 1.12f},
-    {1.45f, 1.20f, 0.40f, 1.52f, 1.58f, 3.00f, 1.12f},
-    {1.12f, 1.18f, 0.42f, 1.50f, 1.55f, 2.96f, 1.08f},
-    {1.00f, 0.80f, 0.52f, 1.12f, 1.18f},
-    {-2.35f, 0.80f, 0.52f, 1.12f, 1.18f},
-    {-2.55f, 0.74f, 0.58f, 1.08f, 1.12f},
+    {2.80f, 1.04f, 0.52f, 1.40f, 1.46f, 2.70f, 0.94f},
+    {2.72f, 1.17f, 0.42f, 1.80f, 1.86f, 2.90f, 1.06f},
+    {2.40f, 1.20f, 0.40f, 1.88f, 1.94f, 3.00f, 1.12f},
+    {1.45f, 1.20f, 0.40f, 1.88f, 1.94f, 3.00f, 1.12f},
+    {1.12f, 1.18f, 0.42f, 1.86f, 1.92f, 2.96f, 1.08f},
+    {1.00f, 0.62f, 0.52f, 1.00f, 1.05f},
+    {0.40f, 0.62f, 0.52f, 1.00f, 1.05f},
+    {-0.40f, 0.62f, 0.52f, 1.00f, 1.05f},
+    {-1.20f, 0.62f, 0.52f, 1.00f, 1.05f},
+    {-2.35f, 0.62f, 0.52f, 1.00f, 1.05f},
+    {-2.55f, 0.58f, 0.56f, 0.98f, 1.02f},
 };
 const float kTruckGears[] = {5.2f, 3.3f, 2.2f, 1.55f, 1.15f, 0.88f};
 const Lamp kTruckHeadLamps[] = {{.center = {0.86f, 0.78f}, .size = {0.34f, 0.16f}, .roundness = 6}};
@@ -66,7 +71,7 @@ const CarDesign kTruck{
     .wheelWidth = 0.30f,
     .rideHeight = 0.40f,
     .massKg = 4200,
-    .torqueNm = 1500,
+    .torqueNm = 1150,
     .peakTorqueRpm = 1600,
     .maxRpm = 3200,
     .idleRpm = 650,
@@ -110,7 +115,7 @@ const CarTuning kTruckTuning{
     .steerSpeed = 0.8f,
     .driftGripLowest = 0.9f,
     .driftGripRearExtra = 0,
-    .tractionHelperStrength = 0.1f,
+    .tractionHelperStrength = 0.3f,
     .steerHelperStrength = 0.05f,
     .maxDriftAngle = 20,
     .downForce = 0,
@@ -140,8 +145,11 @@ void BuildTruck(Object& root) {
     QVX_TrailerAttacher::SetUpDefaults(hitch, true);
     // The plate that the kingpin turns on, on the chassis.
     const Color steel = Color::Hex(0x2c2e33);
-    AddMesh(root, "FifthWheel", BuildCylinder(0.48f, 0.1f, 20, true, steel), Flat("FifthWheel", steel, 0.5f),
-            {0, kTruck.body.back().deck + 0.05f, kFifthWheelZ});
+    const float deck = kTruck.body.back().deck;
+    AddMesh(root, "FifthWheel", BuildCylinder(0.48f, 0.08f, 20, true, steel), Flat("FifthWheel", steel, 0.5f),
+            {0, kFifthWheelHeight - 0.04f, kFifthWheelZ});
+    AddMesh(root, "FifthWheelMount", BuildBox({0.9f, kFifthWheelHeight - deck, 0.7f}, 0.02f, steel),
+            Flat("FifthWheelMount", steel, 0.3f), {0, (kFifthWheelHeight + deck) / 2, kFifthWheelZ});
 }
 
 /// One wheel of the trailer: its collider at the top of its travel, and its model, mirrored on the right.
@@ -167,6 +175,10 @@ QVX_TrailerController::TrailerWheel AddTrailerWheel(Object& trailer, const CarMo
 }
 
 void BuildTrailer(Object& root) {
+    // On the vehicles' layer, as its truck is: the chase camera looks past it, as it looks past the car it follows.
+    const QVX_Settings* const settings = QVX_Settings::Instance();
+    const int layer = settings ? Layers::Find(settings->QVXLayer) : 0;
+    root.SetLayer(layer);
     // The attacher at the kingpin, with its trigger wide across; the connection point is made on it.
     Object& kingpin = root.AddChild("QVX_TrailerAttacher", {0, kFifthWheelHeight, kKingpinZ});
     QVX_TrailerAttacher::SetUpDefaults(kingpin, false);
@@ -174,7 +186,7 @@ void BuildTrailer(Object& root) {
     controller.attacher = *kingpin.Get<QVX_TrailerAttacher>();
     QVX_TrailerController::SetUpDefaults(root);
     root.Get<Rigidbody>()->SetMass(kTrailerMassKg);
-    controller.COM->SetLocalPosition({0, kDeckBottom + 0.5f, kBoxMiddleZ - 0.6f});
+    controller.COM->SetLocalPosition({0, kDeckBottom + 0.2f, kBoxMiddleZ - 0.6f});
     controller.manualSetCameraDistanceAndHeight = true;
     controller.TPSDistance = 16;
     controller.TPSHeight = 5;
@@ -231,6 +243,7 @@ void BuildTrailer(Object& root) {
     for (const float side : {-1.f, 1.f}) {
         const Vec3 post{side * kLegHalfSpread, boxBottom / 2, kLegsZ};
         Object& leg = legs.AddChild(side < 0 ? "LegLeft" : "LegRight", post);
+        leg.SetLayer(layer);
         BoxCollider& foot = leg.Add<BoxCollider>();
         foot.size = {0.3f, boxBottom, 0.3f};
         leg.Add<MeshRenderer>(std::make_shared<Mesh>(BuildBox({0.14f, boxBottom, 0.14f}, 0.01f, dark)), trim);

@@ -67,36 +67,49 @@ TEST_F(Truck, BacksOntoItsTrailerAndHitches) {
 
 TEST_F(Truck, TowsItsTrailerThroughTurnsAndDropsIt) {
     ASSERT_TRUE(BackOntoTrailer());
+    float lowestUp = 1, widest = 0, widestGap = 0;
+    const auto tow = [&](float seconds) {
+        for (float t = 0; t < seconds; t += 0.25f) {
+            app.Run(0.25f);
+            lowestUp = std::min(lowestUp, trailer->object.Up().y);
+            float between = std::abs(Yaw(trailer->object) - Yaw(truck->object));
+            widest = std::max(widest, std::min(between, 360 - between));
+            widestGap = std::max(widestGap, HitchGap());
+        }
+    };
     inputs.throttleInput = 0.6f;
-    app.Run(6);
+    tow(6);
     inputs.steerInput = 1;
-    app.Run(5);
+    tow(5);
     inputs.steerInput = -1;
-    app.Run(5);
+    tow(5);
+    // Below the pressure that puts an automatic into reverse at a standstill.
     inputs = {};
-    inputs.brakeInput = 1;
-    app.Run(6);
-    const float travelled = Length(truck->object.Position());
-    EXPECT_GT(travelled, 30);
-    // Still held at the kingpin, on its wheels, and pushed back once it swings past the jackknife limit, which is
-    // soft: a torque against the swing.
-    EXPECT_LT(HitchGap(), 0.4f);
-    EXPECT_GT(trailer->object.Up().y, 0.85f);
-    float between = std::abs(Yaw(trailer->object) - Yaw(truck->object));
-    between = std::min(between, 360 - between);
-    EXPECT_LT(between, trailer->maxAngle + 5);
+    inputs.brakeInput = 0.5f;
+    tow(5);
+    EXPECT_GT(Length(truck->object.Position()), 40);
+    // Held at the kingpin all the way, on its wheels, and turned well short of a jackknife.
+    EXPECT_LT(widestGap, 0.4f);
+    EXPECT_GT(lowestUp, 0.95f);
+    EXPECT_GT(widest, 20) << "the trailer follows through the turns, it does not trail straight behind";
+    EXPECT_LT(widest, trailer->maxAngle);
 
+    // Unhitched and driven off at once, within the cooldown, as a driver does: the trailer stays behind on its legs.
     trailer->DetachTrailer();
     EXPECT_EQ(truck->ConnectedTrailer(), nullptr);
+    EXPECT_TRUE(trailer->legs->IsActiveSelf());
     inputs = {};
     inputs.throttleInput = 0.6f;
     app.Run(4);
     inputs = {};
-    inputs.brakeInput = 1;
-    app.Run(3);
+    inputs.brakeInput = 0.5f;
+    app.Run(1);
     const Vec3 dropped = trailer->object.Position();
+    app.Run(3);
+    EXPECT_EQ(truck->ConnectedTrailer(), nullptr);
     EXPECT_GT(Length(truck->object.Position() - dropped), 15);
-    EXPECT_TRUE(trailer->legs->IsActiveSelf());
+    EXPECT_LT(Length(trailer->object.Position() - dropped), 0.1f) << "a dropped trailer stands on its legs";
+    EXPECT_GT(trailer->object.Up().y, 0.99f);
 }
 
 class TruckTransport : public Truck, public testing::WithParamInterface<float> {};
