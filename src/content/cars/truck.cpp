@@ -96,7 +96,10 @@ const CarDesign kTruck{
     .reverseLamps = kTruckReverseLamps,
     .grilles = kTruckGrilles,
     .exhausts = kTruckExhausts,
-    .wheels = {.spokes = 8, .spokeWidth = 0.05f, .rimShare = 0.6f, .rim = Color::Hex(0xb9bec6),
+    .wheels = {.spokes = 8,
+               .spokeWidth = 0.05f,
+               .rimShare = 0.6f,
+               .rim = Color::Hex(0xb9bec6),
                .caliper = Color::Hex(0x3a3c40)},
     .mirrorZ = 2.55f,
 };
@@ -132,8 +135,8 @@ MaterialRef Flat(std::string name, Color color, float smoothness, Material::Shad
 }
 
 void AddMesh(Object& parent, std::string name, Mesh mesh, MaterialRef material, Vec3 position = {}) {
-    parent.AddChild(std::move(name), position).Add<MeshRenderer>(std::make_shared<Mesh>(std::move(mesh)),
-                                                                   std::move(material));
+    parent.AddChild(std::move(name), position)
+        .Add<MeshRenderer>(std::make_shared<Mesh>(std::move(mesh)), std::move(material));
 }
 
 void BuildTruck(Object& root) {
@@ -164,9 +167,8 @@ QVX_TrailerController::TrailerWheel AddTrailerWheel(Object& trailer, const CarMo
     collider.mass = 60;
     const float corner = kTrailerMassKg / 4;
     const float omega = 2 * kPi * kTrailerRideHz;
-    collider.suspensionSpring = {.spring = corner * Square(omega),
-                                 .damper = 2 * kTrailerDampingRatio * corner * omega,
-                                 .targetPosition = 0.5f};
+    collider.suspensionSpring = {
+        .spring = corner * Square(omega), .damper = 2 * kTrailerDampingRatio * corner * omega, .targetPosition = 0.5f};
     Object& model = models.AddChild(std::move(name), center);
     Object& mesh = model.AddChild("Model");
     mesh.Add<MeshRenderer>(wheels.wheel, wheels.wheelMaterials);
@@ -230,8 +232,8 @@ void BuildTrailer(Object& root) {
     const CarModel& wheels = CarModelOf(kTruck);
     for (const float z : kTrailerAxlesZ) {
         for (const float side : {-1.f, 1.f}) {
-            const std::string name = std::string("Wheel") + (z == kTrailerAxlesZ[0] ? "Front" : "Rear") +
-                                     (side < 0 ? "Left" : "Right");
+            const std::string name =
+                std::string("Wheel") + (z == kTrailerAxlesZ[0] ? "Front" : "Rear") + (side < 0 ? "Left" : "Right");
             controller.trailerWheels.push_back(
                 AddTrailerWheel(root, wheels, name, {side * kTrailerHalfTrack, wheels.wheelRadius, z}));
         }

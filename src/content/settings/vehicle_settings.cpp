@@ -8,8 +8,8 @@
 #include "platform/core/setup.h"
 #include "platform/scene/layers.h"
 #include "platform/scene/object.h"
-#include "vehicle/addons/recorder.h"
 #include "platform/scene/resources.h"
+#include "vehicle/addons/recorder.h"
 
 namespace slipline::content {
 namespace {

@@ -42,8 +42,9 @@ void QVX_Recorder::SaveRecord() {
     if (records) {
         records->records.push_back(*recorded);
     } else {
-        Log::Error("The records asset QVX_Records is missing from the resources; the clip {} is kept by its recorder only",
-                   name);
+        Log::Error(
+            "The records asset QVX_Records is missing from the resources; the clip {} is kept by its recorder only",
+            name);
     }
 }
 
@@ -57,6 +58,7 @@ void QVX_Recorder::Play() {
     mode = RecorderMode::Play;
     OverrideVehicle(true);
     const unsigned run = ++replayRun_;
+    replayPartsLeft_ = 2;
     StartRoutine(Replay(run));
     if (!recorded->transforms.empty()) {
         if (QVX_CarController* const vehicle = CarController()) {
@@ -120,9 +122,12 @@ void QVX_Recorder::OnPhysicsStep() {
 }
 
 void QVX_Recorder::EndReplay(unsigned run) {
-    // A replay stopped by a recording, by Stop or by another replay leaves the mode to whoever stopped it.
-    if (Replaying(run)) mode = RecorderMode::Neutral;
-    if (mode != RecorderMode::Play) OverrideVehicle(false);
+    // A replay replaced by a newer one leaves it alone; the inputs and the velocities end the replay together.
+    if (run != replayRun_) return;
+    if (--replayPartsLeft_ > 0 && mode == RecorderMode::Play) return;
+    // One stopped by a recording or by Stop leaves the mode to whoever stopped it.
+    if (mode == RecorderMode::Play) mode = RecorderMode::Neutral;
+    OverrideVehicle(false);
 }
 
 Routine QVX_Recorder::Replay(unsigned run) {
@@ -134,8 +139,8 @@ Routine QVX_Recorder::Replay(unsigned run) {
         const VehicleInput& entry = inputs[i];
         if (QVX_Input* const input = vehicle ? vehicle->Inputs() : nullptr) {
             input->OverrideInputs(std::make_shared<QVX_Inputs>(entry.throttleInput, entry.brakeInput, entry.steerInput,
-                                                               entry.handbrakeInput, entry.clutchInput,
-                                                               entry.nosInput, Vec2{}));
+                                                               entry.handbrakeInput, entry.clutchInput, entry.nosInput,
+                                                               Vec2{}));
         }
         if (QVX_Gearbox* const gearbox = vehicle ? vehicle->Gearbox() : nullptr) {
             gearbox->currentGear = entry.currentGear;

@@ -89,10 +89,12 @@ private:
     Routine Revel(unsigned run);
     /// Whether the replay numbered `run` goes on.
     bool Replaying(unsigned run) const { return mode == RecorderMode::Play && run == replayRun_; }
-    /// A replay that came to its end gives the vehicle back; one that was stopped or replaced leaves the mode alone.
+    /// One half of a replay is over. The replay that came to its end gives the vehicle back; one that was stopped
+    /// leaves the mode alone, and one that was replaced leaves everything alone.
     void EndReplay(unsigned run);
 
-    unsigned replayRun_ = 0;  ///< Counts the replays started, so that a stopped one's routines never outlive it.
+    unsigned replayRun_ = 0;   ///< Counts the replays started, so that a stopped one's routines never outlive it.
+    int replayPartsLeft_ = 0;  ///< Of the current replay's two routines, those still going.
 };
 
 /// The clips recorded while the program runs; kept in memory only.

@@ -14,12 +14,12 @@
 namespace slipline {
 namespace {
 
-constexpr float kCooldown = 1;               ///< s after each hitch or unhitch.
-constexpr float kParkedBrakeTorque = 5000;   ///< N·m on each wheel of a trailer standing alone.
+constexpr float kCooldown = 1;                 ///< s after each hitch or unhitch.
+constexpr float kParkedBrakeTorque = 5000;     ///< N·m on each wheel of a trailer standing alone.
 constexpr float kRestingSpeedSquared = 0.01f;  ///< (m/s)² and (rad/s)² under which the trailer is at rest.
-constexpr float kComMovedSquared = 1e-10f;   ///< m²: a smaller move of the centre of mass is not worth making.
-constexpr float kJackknifeStiffness = 5;     ///< Angular acceleration a degree past the limit.
-constexpr float kJackknifeDamping = 0.95f;   ///< Share of the spin kept each step past the limit.
+constexpr float kComMovedSquared = 1e-10f;     ///< m²: a smaller move of the centre of mass is not worth making.
+constexpr float kJackknifeStiffness = 5;       ///< Angular acceleration a degree past the limit.
+constexpr float kJackknifeDamping = 0.95f;     ///< Share of the spin kept each step past the limit.
 // How far a steered wheel's collider shifts as it turns, m a degree: in, and along the trailer.
 constexpr float kSteerShiftInward = 0.01f;
 constexpr float kSteerShiftAlong = 0.015f;

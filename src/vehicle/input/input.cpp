@@ -282,7 +282,9 @@ void QVX_Input::OnAutomaticGear(QVX_Gearbox::SemiAutomaticDNRPGear semiAutomatic
 
 namespace {
 
-QVX_OtherAddons* CommandedAddons(QVX_CarController* vehicle) { return vehicle ? vehicle->OtherAddonsManager() : nullptr; }
+QVX_OtherAddons* CommandedAddons(QVX_CarController* vehicle) {
+    return vehicle ? vehicle->OtherAddonsManager() : nullptr;
+}
 
 }  // namespace
 

@@ -1,6 +1,7 @@
+#include "content/cars/truck.h"
+
 #include <cmath>
 
-#include "content/cars/truck.h"
 #include "content/content.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
