@@ -7,6 +7,7 @@
 #include "platform/physics/wheel_collider.h"
 #include "test_car.h"
 #include "vehicle/addons/other_addons.h"
+#include "vehicle/addons/transport_on_trigger.h"
 #include "vehicle/core/qvx.h"
 
 namespace slipline {
@@ -159,6 +160,56 @@ TEST_P(TrailerJackknife, IsPushedBackPastItsLimitAndLosesSpin) {
 INSTANTIATE_TEST_SUITE_P(Spins, TrailerJackknife,
                          testing::Values(Jackknife{0, -50 * 0.02f}, Jackknife{2, 2 * 0.95f - 50 * 0.02f},
                                          Jackknife{-2, -2 * 0.95f - 50 * 0.02f}));
+
+}  // namespace
+}  // namespace slipline
+
+namespace slipline {
+namespace {
+
+class TransportZone : public testing::Test {
+protected:
+    TestApp app;
+    TestWorld world;
+    QVX_CarController& car = HitchedCar({{0, 0.45f, 0}, kIdentity});
+    Object& target = Object::Create("Here", {{50, 0.45f, 20}, AngleAxis(90, kUp)});
+    QVX_TransportOnTrigger& zone = Object::Create("Zone").Add<QVX_TransportOnTrigger>();
+};
+
+TEST_F(TransportZone, SendsAVehicleThatDrivesInToItsPlace) {
+    zone.transportToHere = target;
+    car.Rigid()->SetVelocity({0, 0, 10});
+    zone.OnTriggerEnter(*car.object.Get<BoxCollider>());
+    EXPECT_THAT(car.object.Position(), IsNear(target.Position(), 1e-3f));
+    EXPECT_THAT(car.object.Forward(), IsNear(kRight, 1e-3f));
+    EXPECT_THAT(car.Rigid()->Velocity(), IsNear(kZero, 1e-3f));
+}
+
+TEST_F(TransportZone, KeepsTheHeadingWhenToldAndIgnoresTriggers) {
+    zone.transportToHere = target;
+    zone.resetRotation = false;
+    zone.OnTriggerEnter(*car.OtherAddonsManager()->TrailAttacher()->object.Get<BoxCollider>());
+    EXPECT_THAT(car.object.Position(), IsNear(Vec3{0, 0.45f, 0}, 1e-3f));
+    zone.OnTriggerEnter(*car.object.Get<BoxCollider>());
+    EXPECT_THAT(car.object.Position(), IsNear(target.Position(), 1e-3f));
+    EXPECT_THAT(car.object.Forward(), IsNear(kForward, 1e-3f));
+}
+
+TEST(ParentConst, HandsItsChildrenToItsParentWhereTheyStand) {
+    TestApp app;
+    Object& parent = Object::Create("Parent", {{1, 0, 0}, kIdentity});
+    Object& holder = parent.AddChild("Holder", {0, 2, 0}, AngleAxis(30, kUp));
+    Object& child = holder.AddChild("Child", {0, 0, 3});
+    QVX_ParentConst& constraint = holder.Add<QVX_ParentConst>();
+    ParentConstraint& made = constraint.ParentConstraint();
+    EXPECT_EQ(&constraint.ParentConstraint(), &made);
+    const Pose before = child.WorldPose();
+    constraint.Restore();
+    app.RunFrames();
+    EXPECT_EQ(child.Parent(), &parent);
+    EXPECT_THAT(child.Position(), IsNear(before.position, 1e-4f));
+    EXPECT_TRUE(parent.Children().size() == 1);
+}
 
 }  // namespace
 }  // namespace slipline
