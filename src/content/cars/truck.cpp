@@ -36,6 +36,9 @@ constexpr float kTrailerRideHz = 2.2f;
 constexpr float kTrailerDampingRatio = 0.4f;
 constexpr float kTrailerHalfTrack = 1.0f;
 constexpr float kTrailerAxlesZ[] = {-2.7f, -3.9f};
+/// m that the rear springs stand up when the legs take their share of the weight off them: the wheels' tops of travel
+/// sit this much higher, so that a trailer alone stands level and does not creep down its own slope.
+constexpr float kLegsTakeOverDrop = 0.07f;
 
 // Sections run from the nose back: {z, halfWidth, bottom, belt, deck, roof, roofHalfWidth}. A tall flat-fronted cab
 // over the front axle, then the bare chassis with the fifth wheel.
@@ -160,7 +163,8 @@ QVX_TrailerController::TrailerWheel AddTrailerWheel(Object& trailer, const CarMo
                                                     Vec3 center) {
     Object& colliders = *trailer.FindChild("Wheel Colliders");
     Object& models = *trailer.FindChild("Wheel Models");
-    Object& holder = colliders.AddChild(name + "Collider", center + kUp * (kTrailerWheelTravel / 2));
+    Object& holder =
+        colliders.AddChild(name + "Collider", center + kUp * (kTrailerWheelTravel / 2 + kLegsTakeOverDrop));
     WheelCollider& collider = holder.Add<WheelCollider>();
     collider.radius = wheels.wheelRadius;
     collider.suspensionDistance = kTrailerWheelTravel;
@@ -187,8 +191,12 @@ void BuildTrailer(Object& root) {
     QVX_TrailerController& controller = root.Add<QVX_TrailerController>();
     controller.attacher = *kingpin.Get<QVX_TrailerAttacher>();
     QVX_TrailerController::SetUpDefaults(root);
-    root.Get<Rigidbody>()->SetMass(kTrailerMassKg);
+    // A loaded box sits low in it: the body balances there whether hitched or alone. (Around the middle of the box,
+    // high above its wheels, a trailer left alone walks slowly on its braked wheels.)
     controller.COM->SetLocalPosition({0, kDeckBottom + 0.2f, kBoxMiddleZ - 0.6f});
+    Rigidbody& body = *root.Get<Rigidbody>();
+    body.SetMass(kTrailerMassKg);
+    body.SetCenterOfMass(controller.COM->LocalPosition());
     controller.manualSetCameraDistanceAndHeight = true;
     controller.TPSDistance = 16;
     controller.TPSHeight = 5;

@@ -109,7 +109,7 @@ TEST_F(Truck, TowsItsTrailerThroughTurnsAndDropsIt) {
     app.Run(3);
     EXPECT_EQ(truck->ConnectedTrailer(), nullptr);
     EXPECT_GT(Length(truck->object.Position() - dropped), 15);
-    EXPECT_LT(Length(trailer->object.Position() - dropped), 0.1f) << "a dropped trailer stands on its legs";
+    EXPECT_LT(Length(trailer->object.Position() - dropped), 0.02f) << "a dropped trailer stands still on its legs";
     EXPECT_GT(trailer->object.Up().y, 0.99f);
 }
 
