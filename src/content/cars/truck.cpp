@@ -6,12 +6,14 @@
 #include "platform/physics/joint.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
+#include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/layers.h"
 #include "platform/scene/resources.h"
 #include "vehicle/addons/recorder.h"
 #include "vehicle/addons/trailer.h"
+#include "vehicle/effects/lights.h"
 #include "vehicle/settings/settings.h"
 
 namespace slipline::content {
@@ -36,6 +38,9 @@ constexpr float kTrailerRideHz = 2.2f;
 constexpr float kTrailerDampingRatio = 0.4f;
 constexpr float kTrailerHalfTrack = 1.0f;
 constexpr float kTrailerAxlesZ[] = {-2.7f, -3.9f};
+constexpr float kBrakeLampIntensity = 2;
+constexpr float kBrakeLampRange = 4;                    ///< m.
+constexpr Color kBrakeLampGlow{2.2f, 0.12f, 0.08f, 1};  ///< The lens when lit; brighter than white blooms.
 /// m that the rear springs stand up when the legs take their share of the weight off them: the wheels' tops of travel
 /// sit this much higher, so that a trailer alone stands level and does not creep down its own slope.
 constexpr float kLegsTakeOverDrop = 0.07f;
@@ -198,8 +203,8 @@ void BuildTrailer(Object& root) {
     body.SetMass(kTrailerMassKg);
     body.SetCenterOfMass(controller.COM->LocalPosition());
     controller.manualSetCameraDistanceAndHeight = true;
-    controller.TPSDistance = 16;
-    controller.TPSHeight = 5;
+    controller.TPSDistance = 20;
+    controller.TPSHeight = 7;
     controller.maxAngle = 80;
     // The truck holds the point below the kingpin on its own ground line; the joint acts there, so the kingpin rests
     // on the fifth wheel.
@@ -225,10 +230,21 @@ void BuildTrailer(Object& root) {
     }
     const Vec3 doorFace{0, boxBottom + kBoxHeight / 2, kBoxMiddleZ - kBoxLength / 2 - 0.02f};
     AddMesh(root, "RearDoorSeam", BuildBox({0.04f, kBoxHeight - 0.4f, 0.03f}), trim, doorFace);
+    // The brake lamps, which light with the towing truck's.
     const MaterialRef tail = Flat("TrailerTailLamp", Color::Hex(0xc0141c), 0.9f, Material::Shader::Emissive);
     for (const float side : {-1.f, 1.f}) {
-        AddMesh(root, side < 0 ? "TailLampLeft" : "TailLampRight", BuildBox({0.3f, 0.12f, 0.05f}, 0.01f), tail,
-                {side * 0.9f, 0.95f, kBoxMiddleZ - kBoxLength / 2 - 0.02f});
+        Object& lamp = root.AddChild(side < 0 ? "BrakeLampLeft" : "BrakeLampRight",
+                                     {side * 0.9f, 0.95f, kBoxMiddleZ - kBoxLength / 2 - 0.02f});
+        MeshRenderer& lens =
+            lamp.Add<MeshRenderer>(std::make_shared<Mesh>(BuildBox({0.3f, 0.12f, 0.05f}, 0.01f)), tail);
+        lamp.Add<Light>(Light::Type::Point, Color::Hex(0xff2010), 0, kBrakeLampRange);
+        QVX_Light& light = lamp.Add<QVX_Light>();
+        light.lightType = QVX_Light::LightType::Brakelight;
+        light.intensity = kBrakeLampIntensity;
+        light.smoothness = 0.15f;
+        light.emissiveRenderer = lens;
+        light.emissiveColor = kBrakeLampGlow.Shaded(1 / kBrakeLampIntensity);
+        light.useLensFlares = false;
     }
     // The under-run bar and the mudguards over the rear wheels.
     AddMesh(root, "Underrun", BuildBox({2.2f, 0.12f, 0.12f}), trim, {0, 0.6f, kBoxMiddleZ - kBoxLength / 2 + 0.1f});

@@ -10,6 +10,7 @@
 #include "vehicle/addons/trailer.h"
 #include "vehicle/core/car_controller.h"
 #include "vehicle/core/qvx.h"
+#include "vehicle/effects/lights.h"
 #include "vehicle/input/input.h"
 
 namespace slipline::content {
@@ -64,6 +65,12 @@ TEST_F(Truck, BacksOntoItsTrailerAndHitches) {
     EXPECT_TRUE(trailer->attached);
     EXPECT_FALSE(trailer->legs->IsActiveSelf());
     EXPECT_LT(HitchGap(), 0.3f);
+    // Its brake lamps follow the truck's lamps while hitched, and nobody's once dropped.
+    ASSERT_EQ(trailer->allLights.size(), 2u);
+    for (const Ref<QVX_Light>& light : trailer->allLights) EXPECT_EQ(light->CarController(), truck);
+    trailer->DetachTrailer();
+    app.RunFrames();
+    for (const Ref<QVX_Light>& light : trailer->allLights) EXPECT_EQ(light->CarController(), nullptr);
 }
 
 TEST_F(Truck, TowsItsTrailerThroughTurnsAndDropsIt) {
