@@ -2,6 +2,8 @@
 
 #include "content/builders/mesh_builders.h"
 #include "content/cars/car_model.h"
+#include "online/sync/vehicle_sync.h"
+#include "platform/net/network_view.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/joint.h"
 #include "platform/physics/rigidbody.h"
@@ -149,6 +151,9 @@ void AddMesh(Object& parent, std::string name, Mesh mesh, MaterialRef material, 
 
 void BuildTruck(Object& root) {
     BuildCar(root, kTruck, kTruckTuning);
+    // A sample that stays on this client: no network view, so that it never takes a view id from the cars of a room.
+    root.Get<QVX_AurexSync>()->DestroyNow();
+    root.Get<NetworkView>()->DestroyNow();
     Object& addons = *root.FindChild("Addons");
     QVX_Recorder& recorder = addons.AddChild("Recorder").Add<QVX_Recorder>();
     QVX_Recorder::SetUpDefaults(recorder, std::string(kTruck.name));
