@@ -1,5 +1,6 @@
 #include "vehicle/addons/trailer.h"
 
+#include "content/settings/camera_rig.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/joint.h"
@@ -8,7 +9,9 @@
 #include "test_car.h"
 #include "vehicle/addons/other_addons.h"
 #include "vehicle/addons/transport_on_trigger.h"
+#include "vehicle/camera/camera.h"
 #include "vehicle/core/qvx.h"
+#include "vehicle/input/input_manager.h"
 
 namespace slipline {
 namespace {
@@ -110,6 +113,44 @@ TEST_F(Trailer, CoolsDownForASecondAfterUnhitching) {
     EXPECT_EQ(car.ConnectedTrailer(), &trailer);
     // The template's motions are back: linear ones locked.
     EXPECT_EQ(trailer.Joint()->xMotion, Joint::Motion::Locked);
+}
+
+TEST_F(Trailer, TheDetachCommandDropsItOnlyFromTheDriversCar) {
+    Settle();
+    trailer.AttachTrailer(car);
+    car.canControl = false;
+    QVX_InputManager::Events().OnTrailerDetach.Raise();
+    EXPECT_EQ(car.ConnectedTrailer(), &trailer);
+    car.canControl = true;
+    QVX_InputManager::Events().OnTrailerDetach.Raise();
+    EXPECT_EQ(car.ConnectedTrailer(), nullptr);
+    EXPECT_FALSE(trailer.carController);
+}
+
+TEST_F(Trailer, TheChaseCameraFramesTheCarWithItsTrailerWhileHitched) {
+    QVX_Camera& camera =
+        *Template("Camera", BuildVehicleCamera).Instantiate(Pose{{0, 3, 8}, kIdentity}).Get<QVX_Camera>();
+    camera.TPSAutoFocus = false;
+    camera.SetTarget(car);
+    trailer.manualSetCameraDistanceAndHeight = true;
+    trailer.TPSDistance = 20;
+    trailer.TPSHeight = 6;
+    Settle();
+    ASSERT_EQ(camera.cameraMode, QVX_Camera::CameraMode::TPS);
+    trailer.AttachTrailer(car);
+    app.RunFrames(2);
+    EXPECT_EQ(camera.cameraMode, QVX_Camera::CameraMode::TRUCKTRAILER);
+    EXPECT_EQ(camera.TPSDistance, 20);
+    EXPECT_EQ(camera.TPSHeight, 6);
+    app.Run(3);
+    // Behind the trailer, looking along the car.
+    const Vec3 forward = car.object.Forward();
+    EXPECT_LT(Dot(camera.object.Position() - trailer.CenterPosition(), forward), -8);
+    EXPECT_GT(Dot(camera.object.Forward(), forward), 0.8f);
+
+    trailer.DetachTrailer();
+    app.RunFrames(2);
+    EXPECT_EQ(camera.cameraMode, QVX_Camera::CameraMode::TPS);
 }
 
 TEST_F(Trailer, BrakesItsWheelsOnlyWhileAlone) {
