@@ -33,7 +33,7 @@ constexpr float kButtonsWidth = 2 * kButton + kButtonGap;
 // The side panel, left of the buttons; hidden, it lies wholly beyond the screen's right edge.
 constexpr Vec2 kBoardsSize{670, 504};
 constexpr float kBoardsTop = 270;
-constexpr float kBoardsRight = kEdge + kButtonsWidth + 20;
+constexpr float kBoardsRight = kEdge + kButtonsWidth + 32;  ///< Also clear of the on-screen nitrous button.
 static_assert(TolvarManager::kBoardsHiddenX > kBoardsRight + kBoardsSize.x);
 constexpr float kBoardsInset = 20;
 constexpr float kCardGap = 16;

@@ -105,7 +105,7 @@ void AddComboPanel(Object& driving, KZ_UICanvasManager& hud) {
 void AddClock(Object& driving, KZ_UICanvasManager& hud) {
     Object& panel = AddPanel(driving, "Clock", {0.5f, 1}, {0, -kEdge}, {340, 110});
     panel.Get<RectTransform>()->pivot = {0.5f, 1};
-    AddGlyph(panel, Icon::kTimer, {0, 0.5f}, {56, 0}, kTheme.iconSize, kTheme.accent);
+    AddGlyph(panel, Icon::kTimer, {0, 0.5f}, {32, 0}, kTheme.iconSize, kTheme.accent);
     hud.countDown = &AddText(panel, "Timer", "", {0, 0.5f}, {96, 0}, {220, 80}, kTheme.headingSize, Weight::Bold);
     hud.countDown->object.Get<RectTransform>()->pivot = {0, 0.5f};
 }
