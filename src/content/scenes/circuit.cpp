@@ -5,6 +5,7 @@
 #include "content/world/circuit.h"
 #include "content/world/circuit_plan.h"
 #include "game/race/waypoint_manager.h"
+#include "platform/render/environment.h"
 #include "vehicle/core/scene_manager.h"
 
 namespace slipline::content {
@@ -17,7 +18,8 @@ constexpr float kFieldHalfSize = 500;  ///< m, as far as the field reaches.
 /// from behind its last slot.
 void AddCameras(Scene& scene, const Pose& lastSlot) {
     const Vec3 eye = lastSlot.position + lastSlot.rotation * Vec3(-4, 3.5f, -12);
-    BuildVehicleCamera(scene.Add("Vehicle Camera", {eye, LookRotation(lastSlot.rotation * Vec3(0.15f, -0.14f, 1))}));
+    BuildVehicleCamera(scene.Add("Vehicle Camera", {eye, LookRotation(lastSlot.rotation * Vec3(0.15f, -0.14f, 1))}),
+                       scene.Get<PostProcessVolume>());
     BuildFixedCamera(scene.Add("Fixed Camera"));
     BuildCinematicCamera(scene.Add("Cinematic Camera"));
 }

@@ -7,6 +7,7 @@
 #include "content/world/city_plan.h"
 #include "content/world/markers.h"
 #include "content/world/prop_yard.h"
+#include "platform/render/environment.h"
 #include "vehicle/core/scene_manager.h"
 
 namespace slipline::content {
@@ -18,7 +19,8 @@ void AddCameras(Scene& scene) {
     const CityMarker& start = CityMarkers().front();
     const Quat facing = Yaw(start.yaw);
     const Vec3 eye = start.position + facing * Vec3(-3, 3.2f, -11);
-    BuildVehicleCamera(scene.Add("Vehicle Camera", {eye, LookRotation(facing * Vec3(0.1f, -0.12f, 1))}));
+    BuildVehicleCamera(scene.Add("Vehicle Camera", {eye, LookRotation(facing * Vec3(0.1f, -0.12f, 1))}),
+                       scene.Get<PostProcessVolume>());
     BuildFixedCamera(scene.Add("Fixed Camera"));
     BuildCinematicCamera(scene.Add("Cinematic Camera"));
 }

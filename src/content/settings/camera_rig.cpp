@@ -1,7 +1,9 @@
 #include "content/settings/camera_rig.h"
 
+#include "game/options/quality_settings_applier.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/render/camera.h"
+#include "platform/render/environment.h"
 #include "platform/scene/object.h"
 #include "vehicle/camera/camera.h"
 #include "vehicle/camera/cinematic_camera.h"
@@ -9,7 +11,7 @@
 
 namespace slipline {
 
-void BuildVehicleCamera(Object& rig) {
+void BuildVehicleCamera(Object& rig, PostProcessVolume* grade) {
     QVX_Camera& camera = rig.Add<QVX_Camera>();
     camera.tPSMode = QVX_Camera::TPSMode::TPS2;
     camera.TPSDistance = 6.5f;
@@ -30,6 +32,9 @@ void BuildVehicleCamera(Object& rig) {
     lens.nearClip = 0.1f;
     lens.farClip = 900;
     lens.postProcessing = true;
+
+    if (grade) grade->object.SetParent(&rig, Keep::LocalPose);
+    rig.Add<KZ_QualitySettingsApplier>();
 }
 
 void BuildFixedCamera(Object& root) {

@@ -3,10 +3,12 @@
 namespace slipline {
 
 class Object;
+class PostProcessVolume;
 
 /// The vehicle camera as the game ships it: the rig, its pivot and the main camera, with the chase set up for a
-/// drifting car seen from a phone.
-void BuildVehicleCamera(Object& rig);
+/// drifting car seen from a phone, and the saved options applied to them. The scene's grade, when there is one, goes
+/// under the rig, where the options switch it.
+void BuildVehicleCamera(Object& rig, PostProcessVolume* grade = nullptr);
 /// The roadside camera of the fixed view.
 void BuildFixedCamera(Object& root);
 /// The cinematic rig: a low view from beside the road ahead of the car, with its field of view marker.
