@@ -18,8 +18,9 @@ constexpr float kFieldHalfSize = 500;  ///< m, as far as the field reaches.
 /// from behind its last slot.
 void AddCameras(Scene& scene, const Pose& lastSlot) {
     const Vec3 eye = lastSlot.position + lastSlot.rotation * Vec3(-4, 3.5f, -12);
-    BuildVehicleCamera(scene.Add("Vehicle Camera", {eye, LookRotation(lastSlot.rotation * Vec3(0.15f, -0.14f, 1))}),
-                       scene.Get<PostProcessVolume>());
+    Object& rig = scene.Add("Vehicle Camera", {eye, LookRotation(lastSlot.rotation * Vec3(0.15f, -0.14f, 1))});
+    BuildVehicleCamera(rig);
+    GiveGradeToRig(rig, scene.Get<PostProcessVolume>());
     BuildFixedCamera(scene.Add("Fixed Camera"));
     BuildCinematicCamera(scene.Add("Cinematic Camera"));
 }

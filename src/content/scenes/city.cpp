@@ -19,8 +19,9 @@ void AddCameras(Scene& scene) {
     const CityMarker& start = CityMarkers().front();
     const Quat facing = Yaw(start.yaw);
     const Vec3 eye = start.position + facing * Vec3(-3, 3.2f, -11);
-    BuildVehicleCamera(scene.Add("Vehicle Camera", {eye, LookRotation(facing * Vec3(0.1f, -0.12f, 1))}),
-                       scene.Get<PostProcessVolume>());
+    Object& rig = scene.Add("Vehicle Camera", {eye, LookRotation(facing * Vec3(0.1f, -0.12f, 1))});
+    BuildVehicleCamera(rig);
+    GiveGradeToRig(rig, scene.Get<PostProcessVolume>());
     BuildFixedCamera(scene.Add("Fixed Camera"));
     BuildCinematicCamera(scene.Add("Cinematic Camera"));
 }

@@ -11,7 +11,7 @@
 
 namespace slipline {
 
-void BuildVehicleCamera(Object& rig, PostProcessVolume* grade) {
+void BuildVehicleCamera(Object& rig) {
     QVX_Camera& camera = rig.Add<QVX_Camera>();
     camera.tPSMode = QVX_Camera::TPSMode::TPS2;
     camera.TPSDistance = 6.5f;
@@ -33,8 +33,11 @@ void BuildVehicleCamera(Object& rig, PostProcessVolume* grade) {
     lens.farClip = 900;
     lens.postProcessing = true;
 
-    if (grade) grade->object.SetParent(&rig, Keep::LocalPose);
     rig.Add<KZ_QualitySettingsApplier>();
+}
+
+void GiveGradeToRig(Object& rig, PostProcessVolume* grade) {
+    if (grade) grade->object.SetParent(&rig, Keep::LocalPose);
 }
 
 void BuildFixedCamera(Object& root) {
