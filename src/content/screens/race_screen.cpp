@@ -241,9 +241,10 @@ RaceScreen AddRaceScreen(Scene& scene, KZ_GameplayManager& race) {
     Object& driving = AddUi(screen, "Gameplay Panel");
     driving.Get<RectTransform>()->Fill();
     hud.gamePlayPanel = &driving;
-    // The pedals belong to the driving: they come with the start and go with the finish.
+    // The pedals are drawn with the driving: they come with the start and go with the finish. Their inputs stay awake
+    // beside the screen, where the input hub finds them once.
     const MobileControlsStyle style{.font = ThemeFont(Weight::Bold), .accent = kTheme.accent};
-    BuildMobileControls(driving, style);
+    BuildMobileControls(screen, style).SetParent(&driving, Keep::LocalPose);
     BuildInformer(screen, style);
     AddComboPanel(driving, hud);
     AddClock(driving, hud);
