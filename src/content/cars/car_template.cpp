@@ -9,6 +9,7 @@
 #include "content/cars/damage_setup.h"
 #include "content/cars/player_cars.h"
 #include "content/effects/effects.h"
+#include "content/screens/race_screen.h"
 #include "content/sounds/car_sounds.h"
 #include "game/race/drift_stabilizer.h"
 #include "game/race/player_manager.h"
@@ -270,6 +271,7 @@ void BuildCar(Object& root, const CarDesign& design, const CarTuning& tuning) {
     NetworkView& view = *root.Get<NetworkView>();
     view.Observe(sync);
     view.Observe(player);
+    AddNicknameText(root);
 
     PlaceCarModel(model, root);
     Object& wheelModels = *root.FindChild("Wheels");

@@ -5,9 +5,11 @@
 #include "content/settings/camera_rig.h"
 #include "content/world/city.h"
 #include "content/world/city_plan.h"
+#include "content/world/city_traffic.h"
+#include "content/world/road_table.h"
 #include "content/world/markers.h"
 #include "content/world/prop_yard.h"
-#include "platform/render/environment.h"
+#include "game/options/quality_settings_applier.h"
 #include "vehicle/core/scene_manager.h"
 
 namespace slipline::content {
@@ -21,7 +23,9 @@ void AddCameras(Scene& scene) {
     const Vec3 eye = start.position + facing * Vec3(-3, 3.2f, -11);
     Object& rig = scene.Add("Vehicle Camera", {eye, LookRotation(facing * Vec3(0.1f, -0.12f, 1))});
     BuildVehicleCamera(rig);
-    GiveGradeToRig(rig, scene.Get<PostProcessVolume>());
+    // The player's graphics options reach the city through the rig: draw distance, shadows, post-processing.
+    AddCityGrade(rig);
+    rig.Add<KZ_QualitySettingsApplier>();
     BuildFixedCamera(scene.Add("Fixed Camera"));
     BuildCinematicCamera(scene.Add("Cinematic Camera"));
 }
@@ -52,6 +56,7 @@ void BuildCity(Scene& scene) {
     BuildCityWorld(scene);
     Object& markers = AddCityMarkers(scene);
     AddCameras(scene);
+    AddTraffic(scene, CityRoads(), true);
     AddCityRace(scene, markers, sceneManager);
 }
 

@@ -4,6 +4,7 @@
 #include "content/screens/theme.h"
 #include "content/screens/widgets.h"
 #include "game/hud/canvas_manager.h"
+#include "game/hud/nickname_text.h"
 #include "game/race/out_of_bounds.h"
 #include "game/widgets/informer.h"
 #include "game/widgets/play_sound.h"
@@ -305,6 +306,26 @@ void AddMessageLineAndMusic(Scene& scene) {
     source.priority = AudioSource::kHighestPriority;
     source.mixerGroup = Mixer::Group("Music");
     music.Add<KZ_SoundtrackManager>().audioSource = &source;
+}
+
+void AddNicknameText(Object& car) {
+    constexpr float kHeight = 1.75f;  ///< m over the car's origin.
+    Object& holder = car.AddChild("KZ_NicknameText3D", {0, kHeight, 0});
+    // Under the race screen, which draws on top of it.
+    AddScreen(holder, 0);
+    Object& label = AddUi(holder, "Nickname");
+    label.Get<RectTransform>()->Place({0, 0}, {0, 0}, {640, 72}, {0.5f, 0.5f});
+    Text& text = label.Add<Text>();
+    text.text = "Nickname";
+    text.font = ThemeFont(Weight::Bold);
+    text.fontSize = 36;
+    text.color = kTheme.text;
+    text.horizontal = text.vertical = Text::Align::Center;
+    text.wrap = false;
+    text.overflow = Text::Overflow::Shrink;
+    KZ_NicknameText3D& nick = car.Add<KZ_NicknameText3D>();
+    nick.text = &text;
+    nick.unitsPerMetre = 72;  // The name half a metre high: it reads from a few car lengths away.
 }
 
 RaceScreen AddRace(Scene& scene, const RaceSetup& setup) {

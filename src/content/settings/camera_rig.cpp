@@ -1,9 +1,7 @@
 #include "content/settings/camera_rig.h"
 
-#include "game/options/quality_settings_applier.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/render/camera.h"
-#include "platform/render/environment.h"
 #include "platform/scene/object.h"
 #include "vehicle/camera/camera.h"
 #include "vehicle/camera/cinematic_camera.h"
@@ -32,12 +30,6 @@ void BuildVehicleCamera(Object& rig) {
     lens.nearClip = 0.1f;
     lens.farClip = 900;
     lens.postProcessing = true;
-
-    rig.Add<KZ_QualitySettingsApplier>();
-}
-
-void GiveGradeToRig(Object& rig, PostProcessVolume* grade) {
-    if (grade) grade->object.SetParent(&rig, Keep::LocalPose);
 }
 
 void BuildFixedCamera(Object& root) {

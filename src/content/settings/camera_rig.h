@@ -3,13 +3,10 @@
 namespace slipline {
 
 class Object;
-class PostProcessVolume;
 
 /// The vehicle camera as the game ships it: the rig, its pivot and the main camera, with the chase set up for a
-/// drifting car seen from a phone, and the saved options applied to them.
+/// drifting car seen from a phone.
 void BuildVehicleCamera(Object& rig);
-/// Puts the scene's grade under the vehicle camera's rig, where the options switch it.
-void GiveGradeToRig(Object& rig, PostProcessVolume* grade);
 /// The roadside camera of the fixed view.
 void BuildFixedCamera(Object& root);
 /// The cinematic rig: a low view from beside the road ahead of the car, with its field of view marker.
