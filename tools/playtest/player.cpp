@@ -44,6 +44,10 @@ using Json = nlohmann::ordered_json;
 /// Seconds; a longer wait is a typing error.
 constexpr float kLongestWait = 3600;
 
+/// Pointers: the mouse, and the finger that `tap` uses, which is `touch 0`.
+constexpr int kMouse = 0;
+constexpr int kTapFinger = 1;
+
 Json Ok() { return {{"ok", true}}; }
 
 /// Six hexadecimal digits as 0xRRGGBB.
@@ -319,8 +323,8 @@ Json Player::Execute(std::string_view line) {
         const std::string phase = argumentCount == 4 ? argument(1) : "";
         if (!finger || *finger < 0 || !x || !y || (phase != "down" && phase != "move" && phase != "up"))
             return Error("usage: touch ID down|move|up X Y");
-        // Fingers come after the mouse, which is pointer 0.
-        const int pointer = 1 + *finger;
+        // Fingers come after the mouse.
+        const int pointer = kTapFinger + *finger;
         if (phase == "down") Pointers().Down(pointer, {*x, *y});
         if (phase == "move") Pointers().Move(pointer, {*x, *y});
         if (phase == "up") Pointers().Up(pointer, {*x, *y});
@@ -328,7 +332,11 @@ Json Player::Execute(std::string_view line) {
     }
     if (name == "click") {
         if (words.rest.empty()) return Error("usage: click LABEL");
-        return Click(words.rest);
+        return Click(words.rest, kMouse);
+    }
+    if (name == "tap") {
+        if (words.rest.empty()) return Error("usage: tap LABEL");
+        return Click(words.rest, kTapFinger);
     }
     if (name == "type") {
         if (!Typing().IsTyping()) return Error("no text field has focus");
@@ -445,7 +453,7 @@ Json Player::Execute(std::string_view line) {
     return Error("unknown command: " + name);
 }
 
-Json Player::Click(const std::string& label) {
+Json Player::Click(const std::string& label, int pointer) {
     std::optional<VisibleWidget> target;
     bool coveredOnly = false;
     for (const VisibleWidget& widget : VisibleWidgets()) {
@@ -458,9 +466,9 @@ Json Player::Click(const std::string& label) {
         break;
     }
     if (!target) return Error(coveredOnly ? "\"" + label + "\" is covered" : "nothing visible is \"" + label + "\"");
-    Pointers().Down(0, target->center);
+    Pointers().Down(pointer, target->center);
     RunFrame();
-    Pointers().Up(0, target->center);
+    Pointers().Up(pointer, target->center);
     RunFrame();
     return Ok();
 }

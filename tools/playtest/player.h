@@ -38,7 +38,8 @@ private:
     bool Draw(std::string& failure);
     void RunFrame(bool draw = false);
     void RunFor(double seconds);
-    nlohmann::ordered_json Click(const std::string& label);
+    /// Presses and releases on a visible widget, with the mouse or a finger.
+    nlohmann::ordered_json Click(const std::string& label, int pointer);
     nlohmann::ordered_json State();
 
     Options options_;

@@ -4,7 +4,9 @@
 #include "content/settings/camera_rig.h"
 #include "content/world/circuit.h"
 #include "content/world/circuit_plan.h"
+#include "game/options/quality_settings_applier.h"
 #include "game/race/waypoint_manager.h"
+#include "platform/render/environment.h"
 #include "vehicle/core/scene_manager.h"
 
 namespace slipline::content {
@@ -17,7 +19,12 @@ constexpr float kFieldHalfSize = 500;  ///< m, as far as the field reaches.
 /// from behind its last slot.
 void AddCameras(Scene& scene, const Pose& lastSlot) {
     const Vec3 eye = lastSlot.position + lastSlot.rotation * Vec3(-4, 3.5f, -12);
-    BuildVehicleCamera(scene.Add("Vehicle Camera", {eye, LookRotation(lastSlot.rotation * Vec3(0.15f, -0.14f, 1))}));
+    Object& rig = scene.Add("Vehicle Camera", {eye, LookRotation(lastSlot.rotation * Vec3(0.15f, -0.14f, 1))});
+    BuildVehicleCamera(rig);
+    // The player's graphics options reach the circuit through the rig: draw distance, shadows, and its grade, which
+    // goes under the rig to be switched.
+    if (PostProcessVolume* const grade = scene.Get<PostProcessVolume>()) grade->object.SetParent(&rig, Keep::LocalPose);
+    rig.Add<KZ_QualitySettingsApplier>();
     BuildFixedCamera(scene.Add("Fixed Camera"));
     BuildCinematicCamera(scene.Add("Cinematic Camera"));
 }

@@ -32,8 +32,9 @@ constexpr float kButtonsWidth = 2 * kButton + kButtonGap;
 
 // The side panel, left of the buttons; hidden, it lies wholly beyond the screen's right edge.
 constexpr Vec2 kBoardsSize{670, 504};
-constexpr float kBoardsTop = 270;
-constexpr float kBoardsRight = kEdge + kButtonsWidth + 20;
+// Just under the speed, so that on the widest screens its foot stays above the on-screen throttle.
+constexpr float kBoardsTop = 172;
+constexpr float kBoardsRight = kEdge + kButtonsWidth + 32;  ///< Also clear of the on-screen nitrous button.
 static_assert(TolvarManager::kBoardsHiddenX > kBoardsRight + kBoardsSize.x);
 constexpr float kBoardsInset = 20;
 constexpr float kCardGap = 16;
@@ -169,7 +170,7 @@ CardWidgets AddBoardCard(Object& panel, const ChallengeLook& look, Vec2 position
     Words(card, "Today", "TODAY'S BEST", {0, 1}, {kTextLeft, -54}, {kBesideButton, 26}, 18, Weight::Medium, kTheme.dim);
 
     Button& zone = AddIconButton(card, look.zoneButton, Glyph::kTeleport, ButtonStyle::Primary);
-    zone.object.Get<RectTransform>()->Place({1, 1}, {-8, -8}, Vec2(88));
+    zone.object.Get<RectTransform>()->Place({1, 1}, {-8, -8}, Vec2(kSmallestTouchTarget));
     widgets.zone = &zone;
 
     // The day's leading score, and its bar.

@@ -41,7 +41,8 @@ constexpr float kStickHandle = 170;
 constexpr Placement kThrottle{{1, 0}, {-kMargin, kMargin}, {230, 330}};
 constexpr Placement kBrake{{1, 0}, {-(kMargin + 230 + kGap), kMargin}, {230, 230}};
 constexpr Placement kHandbrake{{1, 0}, {-(kMargin + 2 * 230 + 2 * kGap), kMargin}, {200, 170}};
-constexpr Placement kNitrous{{1, 0}, {-kMargin, kMargin + 330 + kGap}, {230, 150}};
+// Narrower than the throttle under it, to stay clear of the boards' side panel that opens above the pedals.
+constexpr Placement kNitrous{{1, 0}, {-kMargin, kMargin + 330 + kGap}, {196, 150}};
 
 /// A soft-edged disc, or a ring with three spokes: the faces of the controls, white so that a tint colours them.
 TextureRef RoundTexture(bool wheel) {
@@ -108,6 +109,8 @@ Object& BuildMobileControls(Object& parent, const MobileControlsStyle& style) {
 
     QVX_MobileInputs& inputs = parent.AddChild("MobileInputs").Add<QVX_MobileInputs>();
     inputs.mobileCanvas = canvasObject;
+    // Hidden until the inputs' first frame shows it, so that a player without a touch screen never sees it flash.
+    canvasObject.SetActive(false);
     inputs.left = AddPedal(canvasObject, "Left", kLeftButton, style.pad, style, "\u25C0");
     inputs.right = AddPedal(canvasObject, "Right", kRightButton, style.pad, style, "\u25B6");
     inputs.throttle = AddPedal(canvasObject, "Throttle", kThrottle, style.accent.WithAlpha(0.8f), style, "GAS");

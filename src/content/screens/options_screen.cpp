@@ -11,6 +11,7 @@ constexpr Vec2 kPanelSize{1800, 860};
 constexpr float kColumnGap = 44;
 constexpr float kTitleHeight = 96;
 constexpr float kSegmentGap = 10;
+constexpr float kSegmentText = 30;  ///< The longest level's name fits its segment without shrinking.
 
 /// The space of one column of settings, top to bottom.
 Object& AddSection(Object& row, std::string name, std::string heading, std::string note) {
@@ -59,7 +60,7 @@ Toggle& AddSegment(Object& row, std::string name, std::string label, ToggleGroup
     Text& text = words.Add<Text>();
     text.text = std::move(label);
     text.font = ThemeFont(Weight::SemiBold);
-    text.fontSize = kTheme.bodySize;
+    text.fontSize = kSegmentText;
     text.color = kTheme.text;
     text.wrap = false;
     text.overflow = Text::Overflow::Shrink;
@@ -131,7 +132,7 @@ void AddGraphics(Object& row, KZ_OptionsManager& options) {
 }
 
 void AddSoundAndCamera(Object& row, KZ_OptionsManager& options) {
-    Object& column = AddSection(row, "SoundAndCamera", "Sound and camera", "Volumes, and how the chase camera moves");
+    Object& column = AddSection(row, "SoundAndCamera", "Sound and camera", "Volumes, and the chase camera");
     Slider& master = ShowValue(AddSlider(column, "MasterVolume", "Master volume", 0, 1, 1, 2), 2);
     options.masterVolume = master;
     master.onValueChanged.Subscribe(options.Life(), [&options, &master](float) { options.SetMasterVolume(master); });

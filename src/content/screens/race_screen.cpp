@@ -15,6 +15,7 @@
 #include "platform/physics/collider.h"
 #include "platform/scene/scenes.h"
 #include "platform/ui/animator.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/selectable.h"
@@ -30,7 +31,7 @@ constexpr float kOutOfBoundsDepth = 200;  ///< m of the catching volume below th
 constexpr float kSinkBeforeReturn = 3;    ///< m below the sea's surface.
 constexpr float kMusicVolume = 0.55f;     ///< Under the car's own sound.
 constexpr float kComboHeight = 210;
-constexpr Vec2 kStandingsRow{520, 72};
+constexpr Vec2 kStandingsRow{520, kTheme.touch};  ///< As tall as its teleport button must be.
 constexpr Vec2 kEndStandingsRow{420, 72};  ///< Beside the game-over panel, within the screen.
 constexpr float kStandingsGap = 8;
 constexpr Vec2 kGameOverPanel{860, 700};
@@ -106,7 +107,7 @@ void AddComboPanel(Object& driving, KZ_UICanvasManager& hud) {
 void AddClock(Object& driving, KZ_UICanvasManager& hud) {
     Object& panel = AddPanel(driving, "Clock", {0.5f, 1}, {0, -kEdge}, {340, 110});
     panel.Get<RectTransform>()->pivot = {0.5f, 1};
-    AddGlyph(panel, Icon::kTimer, {0, 0.5f}, {56, 0}, kTheme.iconSize, kTheme.accent);
+    AddGlyph(panel, Icon::kTimer, {0, 0.5f}, {32, 0}, kTheme.iconSize, kTheme.accent);
     hud.countDown = &AddText(panel, "Timer", "", {0, 0.5f}, {96, 0}, {220, 80}, kTheme.headingSize, Weight::Bold);
     hud.countDown->object.Get<RectTransform>()->pivot = {0, 0.5f};
 }
@@ -168,7 +169,7 @@ RowTexts AddRowTexts(Object& row, Vec2 size, float nameWidth) {
 Template StandingsRow() {
     return Template("Standings Row", [](Object& row) {
         KZ_UI_NetworkPlayerScore& score = row.Add<KZ_UI_NetworkPlayerScore>();
-        const RowTexts texts = AddRowTexts(row, kStandingsRow, 200);
+        const RowTexts texts = AddRowTexts(row, kStandingsRow, 170);
         score.background = texts.background;
         score.playerPlace = texts.place;
         score.playerName = texts.name;
@@ -176,7 +177,7 @@ Template StandingsRow() {
                                      kTheme.smallSize, Weight::Bold, kTheme.text, Text::Align::End);
         score.playerScore->object.Get<RectTransform>()->pivot = {1, 0.5f};
         Button& teleport = AddIconButton(row, "Teleport", Icon::kMap);
-        teleport.object.Get<RectTransform>()->Place({1, 0.5f}, {-4, 0}, Vec2(kStandingsRow.y - 8), {1, 0.5f});
+        teleport.object.Get<RectTransform>()->Place({1, 0.5f}, {-4, 0}, Vec2(kSmallestTouchTarget), {1, 0.5f});
         teleport.onClick.Subscribe(score, &KZ_UI_NetworkPlayerScore::nickeGit);
         score.isinlanmaBtn = &teleport.object;
     });
@@ -238,13 +239,14 @@ RaceScreen AddRaceScreen(Scene& scene, KZ_GameplayManager& race) {
     Object& screen = AddScreen(scene.Add("Race Canvas"), 1);
     KZ_UICanvasManager& hud = screen.Add<KZ_UICanvasManager>();
 
-    const MobileControlsStyle style{.font = ThemeFont(Weight::Bold), .accent = kTheme.accent};
-    BuildMobileControls(screen, style);
-    BuildInformer(screen, style);
-
     Object& driving = AddUi(screen, "Gameplay Panel");
     driving.Get<RectTransform>()->Fill();
     hud.gamePlayPanel = &driving;
+    // The pedals are drawn with the driving: they come with the start and go with the finish. Their inputs stay awake
+    // beside the screen, where the input hub finds them once.
+    const MobileControlsStyle style{.font = ThemeFont(Weight::Bold), .accent = kTheme.accent};
+    BuildMobileControls(screen, style).SetParent(&driving, Keep::LocalPose);
+    BuildInformer(screen, style);
     AddComboPanel(driving, hud);
     AddClock(driving, hud);
     AddSpeedAndPause(driving, hud, race);
@@ -269,9 +271,17 @@ void AddOutOfBounds(Scene& scene, const RaceSetup& setup) {
 
 void AddMessageLineAndMusic(Scene& scene) {
     Object& line = AddScreen(scene.Add("Message Line"), 10);
+    // A plate of its own, so that a message reads wherever it falls; unseen until the first message.
     Object& message = AddUi(line, "Info");
-    message.Get<RectTransform>()->Place({0.5f, 1}, {0, -180}, {1200, 80}, {0.5f, 1});
-    Text& text = message.Add<Text>();
+    message.Get<RectTransform>()->Place({0.5f, 1}, {0, -180}, {1240, 88}, {0.5f, 1});
+    CanvasGroup& fade = message.Add<CanvasGroup>();
+    fade.alpha = 0;
+    fade.interactable = false;
+    fade.blocksPointers = false;
+    AddRounded(message, kTheme.panel.WithAlpha(0.94f)).raycastTarget = false;
+    Object& words = AddUi(message, "Text");
+    words.Get<RectTransform>()->Fill(kTheme.inset, 0, kTheme.inset, 0);
+    Text& text = words.Add<Text>();
     text.font = ThemeFont(Weight::SemiBold);
     text.fontSize = kTheme.bodySize;
     text.color = kTheme.text;
