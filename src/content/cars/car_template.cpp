@@ -8,6 +8,8 @@
 #include "content/cars/damage_setup.h"
 #include "content/cars/player_cars.h"
 #include "content/effects/effects.h"
+#include "content/screens/theme.h"
+#include "game/hud/nickname_text.h"
 #include "content/sounds/car_sounds.h"
 #include "game/race/player_manager.h"
 #include "online/sync/vehicle_sync.h"
@@ -16,6 +18,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/world_text.h"
 #include "platform/scene/resources.h"
 #include "vehicle/addons/limiter.h"
 #include "vehicle/addons/nos.h"
@@ -243,6 +246,20 @@ QVX_Differential& AddDifferential(Object& root, std::string name, const CarTunin
     return differential;
 }
 
+/// The owner's name over the car, seen by the other players: its bottom just over the roof.
+void AddNicknameText(Object& root) {
+    constexpr float kNameHeight = 1.75f;  ///< m above the car's origin.
+    constexpr float kNameSize = 0.55f;    ///< m from line to line.
+    Object& holder = root.AddChild("KZ_NicknameText3D", {0, kNameHeight, 0});
+    WorldText& name = holder.Add<WorldText>();
+    name.text = "Nickname";
+    name.font = ThemeFont(Weight::Bold);
+    name.size = kNameSize;
+    name.pivot = {0.5f, 0};
+    KZ_NicknameText3D& nickname = root.Add<KZ_NicknameText3D>();
+    nickname.text = name;
+}
+
 void BuildCar(Object& root, const CarDesign& design, const CarTuning& tuning) {
     const CarModel& model = CarModelOf(design);
     root.tag = "Player";
@@ -266,6 +283,7 @@ void BuildCar(Object& root, const CarDesign& design, const CarTuning& tuning) {
     NetworkView& view = *root.Get<NetworkView>();
     view.Observe(sync);
     view.Observe(player);
+    AddNicknameText(root);
 
     PlaceCarModel(model, root);
     Object& wheelModels = *root.FindChild("Wheels");
@@ -311,6 +329,7 @@ void BuildCar(Object& root, const CarDesign& design, const CarTuning& tuning) {
     AddCarEffects(root, model);
     AddVehicleAudio(root, design);
 }
+
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "content/screens/menu_screens.h"
 
 #include "content/builders/texture_builders.h"
+#include "content/screens/lobby_screen.h"
 #include "content/screens/options_screen.h"
 #include "content/screens/widgets.h"
 #include "game/menu/main_menu_manager.h"
@@ -100,7 +101,7 @@ Object& BuildWelcome(Object& root, KZ_MainMenuManager& manager) {
     return page;
 }
 
-Object& BuildMainMenu(Object& root, KZ_MainMenuManager& manager) {
+Object& BuildMainMenu(Object& root, KZ_MainMenuManager& manager, const std::function<void()>& openLobby) {
     Object& page = AddPage(root, "Main Menu");
 
     Object& brand = AddUi(page, "Brand");
@@ -116,13 +117,15 @@ Object& BuildMainMenu(Object& root, KZ_MainMenuManager& manager) {
     manager.playerNameText = AddChip(page, "Driver", Icon::kPerson, {1, 1}, {-kEdge - 360 - kTheme.gap, -kEdge}, 420);
 
     Object& column =
-        AddFreeColumn(page, "Menu Buttons", {0, 0}, {kEdge, kEdge}, {kMenuWidth, 3 * kTheme.touch + 2 * 20}, 20);
+        AddFreeColumn(page, "Menu Buttons", {0, 0}, {kEdge, kEdge}, {kMenuWidth, 4 * kTheme.touch + 3 * 20}, 20);
     Button& play = AddButton(column, "Play", "Play", Icon::kPlay, ButtonStyle::Primary);
     play.onClick.Subscribe(play.Life(), [&manager] {
         // The way to an offline race stores the offline mode.
         manager.SelectMode(false);
         manager.OpenMenu(manager.sceneSelectMenu);
     });
+    Button& online = AddButton(column, "Online", "Online", Icon::kOnline);
+    online.onClick.Subscribe(online.Life(), openLobby);
     Button& cars = AddButton(column, "Cars", "Cars", Icon::kCar);
     cars.onClick.Subscribe(cars.Life(), [&manager] { manager.OpenMenu(manager.carSelectMenu); });
     Button& options = AddButton(column, "Options", "Options", Icon::kSettings);
@@ -352,12 +355,14 @@ Object& BuildLoading(Object& root, KZ_MainMenuManager& manager) {
 
 }  // namespace
 
-Object& BuildMenuScreens(Object& root, KZ_MainMenuManager& manager, const std::vector<MapChoice>& maps) {
+Object& BuildMenuScreens(Object& root, KZ_MainMenuManager& manager, KZ_AurexLobbyManager& lobby,
+                         const std::vector<MapChoice>& maps) {
     AddScreen(root);
     root.Add<KZ_MainMenuCanvas>();
     AddDragArea(root);
     manager.welcomeMenu = BuildWelcome(root, manager);
-    manager.mainMenu = BuildMainMenu(root, manager);
+    const LobbyScreens online = BuildLobbyScreens(root, manager, lobby);
+    manager.mainMenu = BuildMainMenu(root, manager, online.open);
     manager.carSelectMenu = BuildCarSelect(root, manager);
     manager.sceneSelectMenu = BuildMapChoice(root, manager, maps);
     manager.optionsMenu = BuildOptions(root, manager);

@@ -15,6 +15,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_renderer.h"
+#include "platform/render/world_text_renderer.h"
 #include "platform/render/quality.h"
 #include "platform/render/render_queue.h"
 #include "platform/render/shaders.h"
@@ -160,6 +161,7 @@ public:
         textures_.clear();
         surfaces_.clear();
         particles_.Forget();
+        texts_.Forget();
         released_ = true;
     }
     void Frame(IVec2 pixels, const DrawList2D* overlay, Renderer& settings, FrameStats& stats);
@@ -214,6 +216,7 @@ private:
     Target scene_, bloomA_, bloomB_;
     std::vector<float> blobVertices_;
     ParticleRenderer particles_;
+    WorldTextRenderer texts_;
 
     FrameStats* stats_ = nullptr;
     std::uint32_t passStamp_ = 0;
@@ -301,6 +304,7 @@ void Renderer::Device::Release() {
     glDeleteTextures(1, &shadowMap_);
     glDeleteFramebuffers(1, &shadowFramebuffer_);
     particles_.Release();
+    texts_.Release();
     Forget();
 }
 
@@ -626,6 +630,9 @@ void Renderer::Device::DrawCamera(const Camera& camera, IVec2 pixels, GLint targ
                                              camera.fieldOfView, pass.fog, reach});
     stats_->drawCalls += particles.x;
     stats_->triangles += particles.y;
+    const IVec2 texts = texts_.Draw({pass.viewProjection, pass.eye, pass.fog, reach});
+    stats_->drawCalls += texts.x;
+    stats_->triangles += texts.y;
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 
