@@ -18,7 +18,7 @@
 namespace slipline::content {
 namespace {
 
-constexpr int kLobbyViewId = 1;  ///< The menu's only scene view.
+constexpr int kLobbyViewId = 900;  ///< Clear of the showroom cars' views, which are numbered from 1.
 
 /// The maps of the map choice, in the order of their cards.
 const std::vector<MapChoice>& Maps() {

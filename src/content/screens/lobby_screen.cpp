@@ -12,7 +12,7 @@ namespace slipline::content {
 namespace {
 
 constexpr float kEdge = 56;  ///< Canvas units between the screen's edge and what sits at it.
-constexpr Vec2 kPanel{1060, 700};
+constexpr Vec2 kPanel{1060, 680};
 constexpr Vec2 kWaitPanel{900, 420};
 constexpr float kListHeight = 330;
 constexpr float kRowHeight = 112;
@@ -21,7 +21,7 @@ constexpr float kDot = 30;
 
 /// A centred lobby panel with a column for its rows.
 Object& AddLobbyPanel(Object& page, std::string name, Vec2 size = kPanel) {
-    Object& panel = AddPanel(page, std::move(name), {0.5f, 0.5f}, {0, -20}, size);
+    Object& panel = AddPanel(page, std::move(name), {0.5f, 0.5f}, {0, 40}, size);
     panel.Get<RectTransform>()->pivot = {0.5f, 0.5f};
     VerticalLayout& column = AddColumn(panel, kTheme.gap);
     column.padding = {48, 48, 40, 40};
@@ -162,7 +162,7 @@ void AddRoomSizes(Object& panel, KZ_AurexLobbyManager& lobby) {
 }
 
 Object& BuildLogin(Object& page, KZ_MainMenuManager& menu, KZ_AurexLobbyManager& lobby, Ref<Text>& driver) {
-    Object& panel = AddLobbyPanel(page, "Login Panel");
+    Object& panel = AddLobbyPanel(page, "Login Panel", {kPanel.x, 640});
     AddTitle(panel, "Drive online", Icon::kOnline);
     driver = AddLabel(panel, "Driver", "", kTheme.bodySize, Weight::Regular, kTheme.dim);
     std::vector<std::string> regions(KZ_AurexLobbyManager::kRegions.begin(), KZ_AurexLobbyManager::kRegions.end());
@@ -242,7 +242,7 @@ Object& BuildRoomList(Object& page, KZ_AurexLobbyManager& lobby) {
 }
 
 Object& BuildPlayerList(Object& page, KZ_AurexLobbyManager& lobby) {
-    Object& panel = AddLobbyPanel(page, "Player List Panel", {kPanel.x, 760});
+    Object& panel = AddLobbyPanel(page, "Player List Panel", {kPanel.x, 740});
     AddTitle(panel, "In the room", Icon::kGroup);
     lobby.playerListContent = AddList(panel, "Players");
     lobby.playerListEntryPrefab = PlayerRow();
@@ -288,7 +288,8 @@ Object& BuildKickPanel(Object& page, KZ_AurexLobbyManager& lobby) {
 /// The connection, the players online and the latency, across the top of the page.
 void AddStatusStrip(Object& page, KZ_AurexLobbyManager& lobby) {
     Object& strip = AddUi(page, "Status");
-    strip.Get<RectTransform>()->Place({0.5f, 1}, {0, -kEdge}, {1100, kTheme.touch});
+    // At the foot of the page: the coins sit at its top right.
+    strip.Get<RectTransform>()->Place({0.5f, 0}, {0, kEdge - 24}, {1060, kTheme.touch});
     AddRounded(strip, kTheme.panel).raycastTarget = false;
     HorizontalLayout& line = strip.Add<HorizontalLayout>();
     line.padding = {28, 28, 0, 0};
