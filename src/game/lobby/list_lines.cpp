@@ -8,7 +8,8 @@
 namespace slipline {
 
 void KZ_UI_PlayerListLine::OnEnable() {
-    if (kickButton) kickButton->SetActive(false);
+    // A row that shows someone keeps its kick button when its list is shown again.
+    if (kickButton && playerName.empty()) kickButton->SetActive(false);
 }
 
 void KZ_UI_PlayerListLine::Register(const std::string& nickName) {
