@@ -391,6 +391,28 @@ TEST_F(LobbyRoom, TheLatencyShowsInWholeMillisecondsOnlyInsideARoom) {
     EXPECT_EQ(latency.text->text, "");
 }
 
+TEST_F(Lobby, QuittingAndLoggingInAgainWorksEveryTime) {
+    TestApp& ada = Player("Ada");
+    ASSERT_TRUE(LogIn(ada));
+    TestApp& bo = Player("Bo");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(LogIn(bo));
+        EXPECT_EQ(On(bo).CurrentRoom()->name, On(ada).CurrentRoom()->name);
+        ASSERT_TRUE(Numbered({&bo}));
+        EXPECT_EQ(NumberOf(bo), 1);
+        // The race's Quit: log out, and back to the menu.
+        On(bo).Disconnect();
+        Scenes().Load(kLobbyScene);
+        ASSERT_TRUE(RunUntil([&] { return Scene(bo) == kLobbyScene && On(ada).CurrentRoom()->PlayerCount() == 1; }));
+        bo.MakeCurrent();
+        Opener* const opener = FindInstance<Opener>();
+        ASSERT_TRUE(opener) << Scenes().ActiveName();
+        opener->open();
+        EXPECT_TRUE(Shown(bo, LobbyOf(bo).loginPanel));
+    }
+}
+
 TEST_F(Lobby, TwoPlayersOfOneNameShareARoomUnderNumbersOfTheirOwn) {
     TestApp& first = Player("Ada");
     ASSERT_TRUE(LogIn(first));
