@@ -18,6 +18,6 @@ pkg_check_modules(httplib REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(sqlite REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(crypto REQUIRED IMPORTED_TARGET libcrypto)
 
-# Recast ships no pkg-config file.
+# Recast ships no pkg-config file. DetourCrowd holds the path corridor that agents walk.
 add_library(recast INTERFACE)
-target_link_libraries(recast INTERFACE Recast Detour)
+target_link_libraries(recast INTERFACE Recast Detour DetourCrowd)

@@ -12,6 +12,8 @@
 #include "support/test_app.h"
 #include "vehicle/core/car_controller.h"
 #include "vehicle/core/scene_manager.h"
+#include "vehicle/customization/customizer.h"
+#include "vehicle/customization/upgrades.h"
 #include "vehicle/drivetrain/engine.h"
 
 namespace slipline {
@@ -183,7 +185,11 @@ TEST_F(Menu, EasesThePerformanceBarsTowardTheShownCar) {
     EXPECT_LT(menu.engine->Value(), torque * 0.9f);
     app.Run(3);
     EXPECT_NEAR(menu.engine->Value(), Clamp01(torque), 0.01f);
-    EXPECT_EQ(menu.engineMax->Value(), 0) << "a car without upgrades shows no headroom";
+    // The faint bar shows the fully upgraded engine: its stock torque times the upgrade's efficiency.
+    const QVX_VehicleUpgrade_Engine& upgrade =
+        menu.currentPlayerCar->CarController()->Customizer()->UpgradeManager()->Engine();
+    EXPECT_NEAR(menu.engineMax->Value(), Clamp01(upgrade.stock * upgrade.efficiency / 800), 0.01f);
+    EXPECT_GT(menu.engineMax->Value(), menu.engine->Value());
 }
 
 }  // namespace

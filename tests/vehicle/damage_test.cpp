@@ -4,6 +4,7 @@
 #include "platform/physics/joint.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/scene/scenes.h"
 #include "platform/storage/prefs.h"
 #include "test_car.h"
 #include "vehicle/core/qvx.h"
@@ -197,6 +198,32 @@ TEST(DamageForms, DestroyingTheCarInTheMiddleOfAJobIsSafe) {
     rig.car.object.Destroy();
     app.RunFrames(3);
     EXPECT_TRUE(app.Errors().empty());
+}
+
+TEST(DamageForms, DestroyingTheCarOrLeavingTheSceneBeforeItsJobIsJoinedIsSafe) {
+    for (const bool leaveScene : {false, true}) {
+        SCOPED_TRACE(leaveScene ? "leaving the scene" : "destroying the car");
+        TestApp app;
+        Scenes().Register("Crash", [](Scene&) {});
+        Scenes().Register("Menu", [](Scene&) {});
+        ASSERT_TRUE(Scenes().Load("Crash"));
+        app.RunFrames();
+        TestWorld world;
+        QVX_SceneManager::mutlithreadingSupported() = true;
+        DamagedCar rig(app);
+        const Ref<QVX_CarController> car = rig.car;
+        rig.Hit(60000, {0, 0.5f, 2});
+        // Gone at the end of the frame whose step starts the apply's job, before the job is joined in the next.
+        if (leaveScene) {
+            ASSERT_TRUE(Scenes().Load("Menu"));
+        } else {
+            rig.car.object.Destroy();
+        }
+        app.RunFrames(1);
+        EXPECT_FALSE(car);
+        app.RunFrames(3);
+        EXPECT_TRUE(app.Errors().empty());
+    }
 }
 
 TEST(DetachableParts, StrengthLoosensThenBreaksAndThePanelIsHiddenLater) {

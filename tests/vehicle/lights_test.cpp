@@ -167,5 +167,52 @@ TEST(PoliceLights, RedInEvenSecondsAndBlueInOddOnes) {
     EXPECT_LT(red.intensity + blue.intensity, 0.01f);
 }
 
+/// The siren's rule, tick by tick: in a tick whose number k (twentieths of a second) is a multiple of three, red is lit
+/// in even seconds and blue in odd ones; every other tick both are dark. In a red tick blue is left as it was.
+TEST(PoliceLights, FlashOneTickInThreeAndEaseAtFiftyASecond) {
+    TestApp app;
+    TestWorld world;
+    app.framesPerSecond = 200;
+    DrivenCar police{app};
+    Object& bar = police.car.object.AddChild("Light Bar");
+    QVX_PoliceLights& siren = bar.Add<QVX_PoliceLights>();
+    Light& red = bar.AddChild("Red").Add<Light>();
+    Light& blue = bar.AddChild("Blue").Add<Light>();
+    red.intensity = blue.intensity = 0;
+    siren.redLights.emplace_back(red);
+    siren.blueLights.emplace_back(blue);
+    siren.SetSiren(true);
+    constexpr float kStep = 50.f / 200;  // of the way to the target, each frame
+    int redTicks = 0, blueTicks = 0, checked = 0;
+    for (int frame = 0; frame < 800; ++frame) {
+        const float redBefore = red.intensity, blueBefore = blue.intensity;
+        app.RunFrames();
+        const double now = Time::Now();
+        const auto k = static_cast<long long>(now * 20);
+        const bool even = static_cast<long long>(now) % 2 == 0, lit = k % 3 == 0;
+        const float redTarget = even && lit ? 1 : 0;
+        const float blueTarget = !even && lit ? 1 : 0;
+        EXPECT_NEAR(red.intensity, redBefore + (redTarget - redBefore) * kStep, 1e-5f) << now;
+        if (even && lit) {
+            EXPECT_FLOAT_EQ(blue.intensity, blueBefore) << now;
+        } else {
+            EXPECT_NEAR(blue.intensity, blueBefore + (blueTarget - blueBefore) * kStep, 1e-5f) << now;
+        }
+        // A lit tick of ten frames brings its colour up to full; a dark one takes it down again.
+        const bool lastFrameOfTick = static_cast<long long>((now + 0.005) * 20) != k;
+        if (lastFrameOfTick) {
+            ++checked;
+            EXPECT_EQ(red.intensity > 0.9f, even && lit) << now;
+            EXPECT_EQ(blue.intensity > 0.9f, !even && lit) << now;
+            redTicks += red.intensity > 0.9f;
+            blueTicks += blue.intensity > 0.9f;
+        }
+    }
+    // Four seconds: two even and two odd, each with six or seven lit ticks of its twenty.
+    EXPECT_EQ(checked, 80);
+    EXPECT_GE(redTicks, 12);
+    EXPECT_GE(blueTicks, 12);
+}
+
 }  // namespace
 }  // namespace slipline

@@ -3,6 +3,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/resources.h"
+#include "platform/scene/scenes.h"
 #include "platform/scene/template.h"
 #include "support/test_app.h"
 #include "vehicle/core/scene_manager.h"
@@ -109,6 +110,32 @@ TEST_F(Skidmarks, TheJobAndTheMainThreadBuildTheSameMesh) {
     EXPECT_EQ(job.uvs, here.uvs);
     EXPECT_EQ(job.colors.size(), here.colors.size());
     EXPECT_EQ(job.subMeshes, here.subMeshes);
+}
+
+// A job draw whose mesh goes, with its object or with its whole scene, before the job is joined: nothing is written
+// to what is gone, nothing is logged.
+TEST(SkidmarkJobs, DestroyingTheMeshOrLeavingTheSceneInTheMiddleOfADrawIsSafe) {
+    for (const bool leaveScene : {false, true}) {
+        SCOPED_TRACE(leaveScene ? "leaving the scene" : "destroying the mesh");
+        TestApp app;
+        Scenes().Register("Drift", [](Scene&) {});
+        Scenes().Register("Menu", [](Scene&) {});
+        ASSERT_TRUE(Scenes().Load("Drift"));
+        app.RunFrames();
+        QVX_SceneManager::mutlithreadingSupported() = true;
+        Ref<QVX_Skidmarks> marks = *MarkMesh().Instantiate().Get<QVX_Skidmarks>();
+        Strip(*marks, 200);
+        // Gone at the end of the frame whose late step starts the draw's job, before the job is joined in the next.
+        if (leaveScene) {
+            ASSERT_TRUE(Scenes().Load("Menu"));
+        } else {
+            marks->object.Destroy();
+        }
+        app.RunFrames();
+        EXPECT_FALSE(marks);
+        app.RunFrames(3);
+        EXPECT_TRUE(app.Errors().empty());
+    }
 }
 
 TEST_F(Skidmarks, TheServiceRoutesMarksByGroundAndSkipsAChangeOfGround) {

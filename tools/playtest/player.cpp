@@ -13,12 +13,14 @@
 #include "content/cars/player_cars.h"
 #include "content/content.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/input/devices.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/renderer.h"
 #include "platform/render/world_text.h"
+#include "platform/scene/find.h"
 #include "platform/scene/scenes.h"
 #include "platform/storage/prefs.h"
 #include "platform/ui/draw.h"
@@ -341,6 +343,11 @@ Json Player::Execute(std::string_view line) {
             RunFrame();
         }
         return Error(fmt::format("no visible text contained \"{}\" within {} s", wanted, *seconds));
+    if (name == "noerrors") {
+        const LogHistory& log = Shared<LogHistory>();
+        if (log.errorCount == 0) return Ok();
+        return Error(fmt::format("{} error lines, the first: {}", log.errorCount,
+                                 log.firstErrors.empty() ? std::string() : log.firstErrors.front()));
     }
     if (name == "look") {
         // look NAME RRGGBB TEXT: a visible text inside the object NAME holds TEXT, in that colour. ("#" would start a
@@ -475,6 +482,12 @@ Json Player::State() {
                            {"enabled", widget.enabled}});
     }
     state["widgets"] = widgets;
+    // What a long session must not pile up: every object of the scene, dormant ones aside, every sound source, and
+    // how many of them are mixed now.
+    std::size_t soundSources = 0;
+    for (const Ref<Component>& source : detail::ComponentsOfType<AudioSource>()) soundSources += source ? 1 : 0;
+    state["counts"] = {
+        {"objects", Shared<World>().ObjectCount()}, {"soundSources", soundSources}, {"voices", Audio::VoicesInUse()}};
     const FrameStats& frame = Shared<Renderer>().LastFrame();
     state["frame"] = {{"drawCalls", frame.drawCalls}, {"triangles", frame.triangles}};
     QVX_CarController* const player = PlayerVehicle();

@@ -5,12 +5,14 @@
 #include <fmt/format.h>
 
 #include "content/cars/car_object.h"
+#include "content/cars/customization.h"
 #include "content/cars/damage_setup.h"
 #include "content/cars/player_cars.h"
 #include "content/effects/effects.h"
 #include "content/screens/theme.h"
 #include "game/hud/nickname_text.h"
 #include "content/sounds/car_sounds.h"
+#include "game/race/drift_stabilizer.h"
 #include "game/race/player_manager.h"
 #include "online/sync/vehicle_sync.h"
 #include "platform/core/log.h"
@@ -277,6 +279,8 @@ void BuildCar(Object& root, const CarDesign& design, const CarTuning& tuning) {
     AddBodyColliders(root, design);
     root.Add<QVX_CarController>();
     KZ_PlayerManager& player = root.Add<KZ_PlayerManager>();
+    // Pulls a sliding car back towards a track's waypoint path; off on maps without one.
+    root.Add<KZ_DriftStabilizer>();
     // Online, the car follows its owner on every other client, and shows its owner's name and scores there; offline
     // and outside a room it is the player's own. The stream holds the vehicle's state, then the score.
     QVX_AurexSync& sync = QVX_AurexSync::AddTo(root);
@@ -328,6 +332,7 @@ void BuildCar(Object& root, const CarDesign& design, const CarTuning& tuning) {
     AddVehicleDamage(root, model);
     AddCarEffects(root, model);
     AddVehicleAudio(root, design);
+    AddCustomization(root, *root.FindChild("Body"), model, design);
 }
 
 

@@ -25,7 +25,9 @@ struct CarTuning {
     float antiRollRear = 2500;   ///< N per unit of travel difference.
 
     // Brakes and steering
-    float brakeG = 1;               ///< Deceleration that full brakes ask of the tyres, in g.
+    /// Deceleration that full brakes ask of the tyres, in g: less than they give, so that the brake upgrade's stronger
+    /// brakes still stop the car shorter.
+    float brakeG = 0.8f;
     float frontBrakeShare = 0.62f;  ///< Of the brake torque, at the front; the handbrake pulls the rear's share.
     float handbrakeStrength = 2;    ///< The handbrake's pull, as a multiple of the rear brakes': enough to lock them.
     float maxSteerAngle = 38;       ///< Degrees of lock at rest.

@@ -57,12 +57,13 @@ const LampLook kBrake{QVX_Light::LightType::Brakelight,
                       Color{2.2f, 0.12f, 0.08f, 1},
                       0.6f,
                       0.05f};
+// Reversing lamps throw a wide pool behind the car, wide enough to show beside it from a camera in front.
 const LampLook kReverse{QVX_Light::LightType::Reverselight,
                         Light::Type::Spot,
                         Color::Hex(0xf2f6ff),
-                        6,
-                        9,
-                        100,
+                        10,
+                        14,
+                        130,
                         Color{1.6f, 1.6f, 1.6f, 1},
                         0.4f,
                         0.04f};

@@ -31,11 +31,12 @@ struct Cloud {
 
 // The smoke rises and lingers; grass throws a dark, low spray; sand a wide pale cloud.
 const Cloud kTyreSmoke{
-    {1.6f, 2.4f}, {0.6f, 1.6f}, {0.5f, 0.9f}, Color::Hex(0xe4e6ea, 0.55f), 4.5f, 0, -0.04f, 0.9f, 50, 300, 6, 70};
+    {1.6f, 2.4f}, {0.6f, 1.6f}, {0.5f, 0.9f}, Color::Hex(0xe4e6ea, 0.55f), 4.5f, 0, -0.04f, 0.9f, 50, 300, 2.5f, 70};
 const Cloud kGrassDust{
     {0.8f, 1.4f}, {1.5f, 3.0f}, {0.45f, 0.75f}, Color::Hex(0xa48a58, 0.9f), 3.5f, 0, 0.4f, 1.5f, 55, 220, 12, 90};
+// Sand's cloud is a shade darker and warmer than the sunlit sand under it, or it vanishes against it.
 const Cloud kSandDust{
-    {1.2f, 2.0f}, {1.2f, 2.6f}, {0.5f, 0.8f}, Color::Hex(0xd9c08e, 0.45f), 4, 0, 0.15f, 1.2f, 60, 240, 8, 70};
+    {1.2f, 2.2f}, {1.5f, 3.2f}, {0.6f, 0.9f}, Color::Hex(0xc4a270, 0.7f), 4.5f, 0, 0.08f, 1.2f, 60, 260, 12, 90};
 
 Template WheelCloud(std::string name, const Cloud& cloud) {
     return Template(std::move(name), [cloud](Object& root) {
@@ -62,28 +63,44 @@ Template WheelCloud(std::string name, const Cloud& cloud) {
     });
 }
 
-/// Hot streaks: additive, falling, short-lived.
-ParticleSystem& AddSparks(Object& holder, int burst, float rate, bool looping) {
+/// How one kind of spark flies.
+struct Spray {
+    ValueRange lifetime;
+    ValueRange speed;
+    float cone;     ///< Degrees about straight up.
+    float stretch;  ///< s of motion that a streak is long.
+    ParticleSystem::Blend blend;
+};
+
+// A spark pool's effect takes no heading from the car that holds it, so the sparks fly up and fall in arcs on every
+// side, clear of the car's body and the wall's face. An impact's burst is hot and quick; a scrape's streaks are longer
+// and opaque, so that they read against a pale wall as well as against the road.
+const Spray kImpactSpray{{0.25f, 0.6f}, {4, 9}, 70, 0.05f, ParticleSystem::Blend::Additive};
+const Spray kScrapeSpray{{0.3f, 0.7f}, {3, 7}, 55, 0.09f, ParticleSystem::Blend::Alpha};
+
+/// Hot streaks that fall: yellow when thrown, orange as they cool.
+ParticleSystem& AddSparks(Object& root, const Spray& spray, int burst, float rate, bool looping) {
+    Object& holder = root.AddChild("Sparks", {}, Euler(-90, 0, 0));
     ParticleSystem& system = holder.Add<ParticleSystem>();
     system.looping = looping;
     system.duration = looping ? 1 : 0.15f;
     system.playOnAwake = looping;
-    system.startLifetime = {0.25f, 0.6f};
-    system.startSpeed = {4, 9};
-    system.startSize = {0.06f, 0.1f};
-    system.startColor = Color::Hex(0xffc46a);
-    system.endColor = Color{1, 0.45f, 0.15f, 0};
+    system.startLifetime = spray.lifetime;
+    system.startSpeed = spray.speed;
+    system.startSize = {0.05f, 0.09f};
+    system.startColor = Color::Hex(0xffc45c);
+    system.endColor = Color{1, 0.45f, 0.12f, 0};
     system.endSize = 0.6f;
     system.fadeIn = 0;
-    system.brightness = 3;
+    system.brightness = 2.2f;
     system.gravityModifier = 1.2f;
     system.drag = 0.6f;
-    system.coneAngle = 50;
+    system.coneAngle = spray.cone;
     system.burstCount = burst;
     system.rateOverTime = rate;
     system.maxParticles = 120;
-    system.blend = ParticleSystem::Blend::Additive;
-    system.stretch = 0.05f;
+    system.blend = spray.blend;
+    system.stretch = spray.stretch;
     system.lit = false;
     system.emissionEnabled = false;
     return system;
@@ -96,21 +113,24 @@ Template GrassDustTemplate() { return WheelCloud("Grass Dust", kGrassDust); }
 Template SandDustTemplate() { return WheelCloud("Sand Dust", kSandDust); }
 
 Template ContactSparksTemplate() {
-    return Template("Contact Sparks", [](Object& root) { AddSparks(root, 16, 0, false); });
+    return Template("Contact Sparks", [](Object& root) { AddSparks(root, kImpactSpray, 16, 0, false); });
 }
 
 Template ScratchSparksTemplate() {
     return Template("Scratch Sparks", [](Object& root) {
-        // The rate multiplier is the sliding speed in m/s, so a scrape at 10 m/s throws about 120 a second.
-        AddSparks(root, 2, 12, false).duration = 0.3f;
+        // The rate multiplier is the sliding speed in m/s, so a scrape at 10 m/s throws about 160 a second. Each of the
+        // pool's effects is moved to its contact point whenever it has stopped playing, so a long spray with
+        // short-lived sparks follows the scrape closely.
+        AddSparks(root, kScrapeSpray, 3, 16, false).duration = 0.5f;
     });
 }
 
 Template WheelSparksTemplate() {
     return Template("Wheel Sparks", [](Object& root) {
-        Object& holder = root.AddChild("Sparks", {0, -kContactBelowWheel, 0}, Euler(-15, 180, 0));
-        ParticleSystem& sparks = AddSparks(holder, 0, 60, true);
-        sparks.coneAngle = 30;
+        // A rim grinds where the tyre meets the road; the sparks fly low, on either side.
+        Object& holder = root.AddChild("Rim", {0, -kContactBelowWheel, 0});
+        ParticleSystem& sparks = AddSparks(holder, kImpactSpray, 0, 60, true);
+        sparks.coneAngle = 80;
     });
 }
 

@@ -2,7 +2,9 @@
 
 #include "content/builders/texture_builders.h"
 #include "content/screens/lobby_screen.h"
+#include "content/screens/garage_screen.h"
 #include "content/screens/options_screen.h"
+#include "content/screens/store_screen.h"
 #include "content/screens/widgets.h"
 #include "game/menu/main_menu_manager.h"
 #include "game/menu/showroom_camera.h"
@@ -20,6 +22,7 @@ constexpr char32_t kCoins = 0xe263;  ///< A coin stack: "monetization_on".
 constexpr float kEdge = 56;          ///< Canvas units between the screen's edge and what sits at it.
 constexpr float kChipHeight = kTheme.touch;
 constexpr float kMenuWidth = 540;
+constexpr float kGarageButton = 240;
 constexpr Vec2 kCarPanel{1320, 360};
 constexpr Vec2 kMapCard{720, 520};
 constexpr float kMapArt = 300;
@@ -101,7 +104,8 @@ Object& BuildWelcome(Object& root, KZ_MainMenuManager& manager) {
     return page;
 }
 
-Object& BuildMainMenu(Object& root, KZ_MainMenuManager& manager, const std::function<void()>& openLobby) {
+Object& BuildMainMenu(Object& root, KZ_MainMenuManager& manager, Object& garage,
+                      const std::function<void()>& openLobby) {
     Object& page = AddPage(root, "Main Menu");
 
     Object& brand = AddUi(page, "Brand");
@@ -117,7 +121,7 @@ Object& BuildMainMenu(Object& root, KZ_MainMenuManager& manager, const std::func
     manager.playerNameText = AddChip(page, "Driver", Icon::kPerson, {1, 1}, {-kEdge - 360 - kTheme.gap, -kEdge}, 420);
 
     Object& column =
-        AddFreeColumn(page, "Menu Buttons", {0, 0}, {kEdge, kEdge}, {kMenuWidth, 4 * kTheme.touch + 3 * 20}, 20);
+        AddFreeColumn(page, "Menu Buttons", {0, 0}, {kEdge, kEdge}, {kMenuWidth, 6 * kTheme.touch + 5 * 20}, 20);
     Button& play = AddButton(column, "Play", "Play", Icon::kPlay, ButtonStyle::Primary);
     play.onClick.Subscribe(play.Life(), [&manager] {
         // The way to an offline race stores the offline mode.
@@ -126,8 +130,13 @@ Object& BuildMainMenu(Object& root, KZ_MainMenuManager& manager, const std::func
     });
     Button& online = AddButton(column, "Online", "Online", Icon::kOnline);
     online.onClick.Subscribe(online.Life(), openLobby);
+    // The garage customizes the chosen car, which is the one the showroom shows here.
+    Button& customize = AddButton(column, "Garage", "Garage", Icon::kGarage);
+    customize.onClick.Subscribe(customize.Life(), [&manager, &page, &garage] { OpenGarage(manager, garage, page); });
     Button& cars = AddButton(column, "Cars", "Cars", Icon::kCar);
     cars.onClick.Subscribe(cars.Life(), [&manager] { manager.OpenMenu(manager.carSelectMenu); });
+    Button& store = AddButton(column, "Store", "Coin store", kCoins);
+    store.onClick.Subscribe(store.Life(), [&manager, &page] { OpenStore(manager, page); });
     Button& options = AddButton(column, "Options", "Options", Icon::kSettings);
     options.onClick.Subscribe(options.Life(), [&manager] { manager.OpenMenu(manager.optionsMenu); });
     return page;
@@ -162,7 +171,7 @@ void AddBar(Object& parent, std::string name, std::string label, Ref<Slider>& no
     }
 }
 
-Object& BuildCarSelect(Object& root, KZ_MainMenuManager& manager) {
+Object& BuildCarSelect(Object& root, KZ_MainMenuManager& manager, Object& garage) {
     Object& page = AddPage(root, "Car Select");
     AddBack(page, [&manager] {
         // Browsing never changes the chosen car: the showroom shows it again.
@@ -208,12 +217,20 @@ Object& BuildCarSelect(Object& root, KZ_MainMenuManager& manager) {
     Button& buy = AddButton(actions, "BuyCar", "Buy this car", Icon::kCart, ButtonStyle::Primary);
     buy.onClick.Subscribe(manager, &KZ_MainMenuManager::BuyCar);
     manager.buyCarButton = place(buy);
-    Button& choose = AddButton(actions, "SelectCar", "Drive this car", Icon::kCheck, ButtonStyle::Primary);
+    // An owned car shows the way into the garage beside the choice.
+    Object& choice = AddUi(actions, "Choice");
+    choice.Get<RectTransform>()->Fill(0, 0, kGarageButton + kTheme.gap, 0);
+    Button& choose = AddButton(choice, "SelectCar", "Drive this car", Icon::kCheck, ButtonStyle::Primary);
     choose.onClick.Subscribe(manager, &KZ_MainMenuManager::SelectCar);
     manager.selectCarButton = place(choose);
-    Button& chosen = AddButton(actions, "Selected", "Your car", Icon::kStar);
+    Button& chosen = AddButton(choice, "Selected", "Your car", Icon::kStar);
     chosen.interactable = false;
     manager.selectedButton = place(chosen);
+    Button& customize = AddButton(actions, "Garage", "Garage", Icon::kGarage);
+    customize.object.Get<RectTransform>()->Place({1, 0.5f}, {0, 0}, {kGarageButton, kTheme.touch});
+    if (Object* const words = customize.object.FindChild("Label")) words->Get<Text>()->fontSize = kTheme.smallSize + 4;
+    customize.onClick.Subscribe(customize.Life(), [&manager, &page, &garage] { OpenGarage(manager, garage, page); });
+    manager.modCarPanel = customize.object;
 
     Object& bars = AddUi(panel, "Performance");
     bars.Get<RectTransform>()->Place({1, 0.5f}, {-kTheme.inset, 0}, {kCarPanel.x - leftWidth - 3 * kTheme.inset, inner},
@@ -360,12 +377,14 @@ Object& BuildMenuScreens(Object& root, KZ_MainMenuManager& manager, KZ_AurexLobb
     AddScreen(root);
     root.Add<KZ_MainMenuCanvas>();
     AddDragArea(root);
+    Object& garage = BuildGarage(root, manager);
     manager.welcomeMenu = BuildWelcome(root, manager);
     const LobbyScreens online = BuildLobbyScreens(root, manager, lobby);
-    manager.mainMenu = BuildMainMenu(root, manager, online.open);
-    manager.carSelectMenu = BuildCarSelect(root, manager);
+    manager.mainMenu = BuildMainMenu(root, manager, garage, online.open);
+    manager.carSelectMenu = BuildCarSelect(root, manager, garage);
     manager.sceneSelectMenu = BuildMapChoice(root, manager, maps);
     manager.optionsMenu = BuildOptions(root, manager);
+    BuildStore(root, manager);
     manager.currencyText = AddChip(root, "Coins", kCoins, {1, 1}, {-kEdge, -kEdge}, 360);
     manager.loadingMenu = BuildLoading(root, manager);
     for (Object* const page : {manager.welcomeMenu.Get(), manager.mainMenu.Get(), manager.carSelectMenu.Get(),

@@ -1,6 +1,8 @@
 #include "content/settings/vehicle_settings.h"
 
 #include "content/cars/car_template.h"
+#include "content/cars/custom_looks.h"
+#include "content/cars/custom_wheels.h"
 #include "content/cars/player_cars.h"
 #include "content/effects/effects.h"
 #include "content/sounds/vehicle_sounds.h"
@@ -129,6 +131,8 @@ QVX_Settings VehicleSettings() {
     settings.behaviorTypes[kDrift] = Drift();
     settings.behaviorTypes[kGrip] = Grip();
     settings.behaviorSelectedIndex = kGrip;
+    settings.defaultDecalMaterial = ClearDecalMaterial("Default Decal");
+    settings.defaultNeonMaterial = ClearDecalMaterial("Default Neon");
     AddEffectTemplates(settings);
     return settings;
 }
@@ -158,7 +162,7 @@ QVX_GroundMaterials GroundMaterials() {
 
 QVX_ChangableWheels ChangableWheels() {
     QVX_ChangableWheels wheels;
-    for (const CarDesign& design : PlayerCars()) wheels.wheels.push_back({CarWheelTemplate(design)});
+    for (Template& wheel : CustomWheelTemplates()) wheels.wheels.push_back({std::move(wheel)});
     return wheels;
 }
 

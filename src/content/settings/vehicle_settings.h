@@ -26,7 +26,7 @@ QVX_GroundMaterials GroundMaterials();
 /// application, shared by the ground table and the colliders that are made of it.
 PhysicsMaterialRef GroundMaterial(std::string_view name);
 
-/// The wheels that the wheel customization offers: the rims of the player cars.
+/// The wheels that the wheel customization offers on every car.
 QVX_ChangableWheels ChangableWheels();
 
 /// Defines the vehicle layers and registers the three assets as the resources "QVX_Settings", "QVX_GroundMaterials"

@@ -1,5 +1,7 @@
 #include "game/menu/main_menu_manager.h"
 
+#include "game/garage/mod_handler.h"
+#include "game/garage/purchasable.h"
 #include "game/options/options_manager.h"
 #include "game/profile/api.h"
 #include "game/profile/settings.h"
@@ -21,6 +23,8 @@
 #include "vehicle/core/car_controller.h"
 #include "vehicle/core/qvx.h"
 #include "vehicle/core/scene_manager.h"
+#include "vehicle/customization/customizer.h"
+#include "vehicle/customization/upgrades.h"
 #include "vehicle/drivetrain/axle.h"
 #include "vehicle/drivetrain/differential.h"
 #include "vehicle/drivetrain/engine.h"
@@ -42,8 +46,17 @@ constexpr float kFullBrake = 6000;       ///< N·m.
 constexpr float kSlowestFinalDrive = 6;  ///< Ratio that shows an empty speed bar.
 constexpr float kFastestFinalDrive = 3;  ///< Ratio that shows a full one.
 
+constexpr float kShortestDrive = 0.6f;  ///< Of the stock final drive, at the speed upgrade's best.
+
 /// Shares of the bars for a final drive ratio: the lower the ratio, the higher the top speed.
 float SpeedShare(float ratio) { return (ratio - kSlowestFinalDrive) / (kFastestFinalDrive - kSlowestFinalDrive); }
+
+/// A price as players read it: as few decimals as it needs, "4.99", "10".
+std::string PlainDecimal(float value) {
+    std::string text = Fixed(value, 2);
+    while (text.find('.') != std::string::npos && (text.back() == '0' || text.back() == '.')) text.pop_back();
+    return text;
+}
 
 void SetShown(Object* object, bool shown) {
     if (object) object->SetActive(shown);
@@ -157,6 +170,7 @@ void KZ_MainMenuManager::SpawnPlayer() {
         }
     }
     QVX_SceneManager::Instance().activePlayerVehicle = currentPlayerCar ? currentPlayerCar->CarController() : nullptr;
+    if (KZ_ModHandler* const garage = KZ_ModHandler::Instance()) garage->ChooseClass(nullptr);
 }
 
 void KZ_MainMenuManager::OpenMenu(Object* activeMenu) {
@@ -286,7 +300,48 @@ void KZ_MainMenuManager::ShowPerformance() {
     Ease(brake, braking);
     Ease(speed, topSpeed);
     // Upgrades come with the car's customizer; a car without one shows no headroom.
-    for (Slider* const bar : {engineMax.Get(), handlingMax.Get(), brakeMax.Get(), speedMax.Get()}) Ease(bar, {});
+    std::optional<float> torqueMax, tractionMax, brakingMax, topSpeedMax;
+    QVX_Customizer* const customizer = car ? car->Customizer() : nullptr;
+    if (QVX_VehicleUpgrade_UpgradeManager* const upgrades = customizer ? customizer->UpgradeManager() : nullptr) {
+        // A path's figures count only once it has taken its stock value from the car.
+        const auto top = [](const QVX_VehicleUpgrade_Level& part) -> std::optional<float> {
+            return part.stock > 0 ? std::optional(part.stock * part.efficiency) : std::nullopt;
+        };
+        if (const auto value = top(upgrades->Engine())) torqueMax = *value / kFullTorque;
+        if (const auto value = top(upgrades->Handling())) tractionMax = *value / kFullTraction;
+        if (const auto value = top(upgrades->Brake())) brakingMax = *value / kFullBrake;
+        const QVX_VehicleUpgrade_Speed& ratio = upgrades->Speed();
+        if (ratio.stock > 0) {
+            topSpeedMax = SpeedShare(Lerp(ratio.stock, kShortestDrive * ratio.stock, Clamp01(ratio.efficiency - 1)));
+        }
+    }
+    Ease(engineMax, torqueMax);
+    Ease(handlingMax, tractionMax);
+    Ease(brakeMax, brakingMax);
+    Ease(speedMax, topSpeedMax);
+}
+
+void KZ_MainMenuManager::AttemptPurchaseStoreItem(KZ_UI_StoreItemButton& storeItemButton) {
+    SetShown(purchaseConfirmationMenu, true);
+    lastSelectedStoreItem = storeItemButton;
+    if (storeItemPriceText) storeItemPriceText->text = "$ " + PlainDecimal(storeItemButton.price);
+    SetShown(storeConfirmationButtons, true);
+}
+
+void KZ_MainMenuManager::ConfirmPurchaseStoreItem() {
+    SetShown(purchaseConfirmationMenu, false);
+    if (storeItemPriceText) storeItemPriceText->text.clear();
+    SetShown(storeConfirmationButtons, false);
+    if (!lastSelectedStoreItem) return;
+    KZ_API::AddCoins(lastSelectedStoreItem->amount);
+    lastSelectedStoreItem = nullptr;
+}
+
+void KZ_MainMenuManager::CancelPurchaseStoreItem() {
+    SetShown(purchaseConfirmationMenu, false);
+    if (storeItemPriceText) storeItemPriceText->text.clear();
+    SetShown(storeConfirmationButtons, false);
+    lastSelectedStoreItem = nullptr;
 }
 
 }  // namespace slipline

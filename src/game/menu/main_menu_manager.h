@@ -11,6 +11,7 @@ namespace slipline {
 class Dropdown;
 class InputField;
 class KZ_PlayerManager;
+class KZ_UI_StoreItemButton;
 class KZ_UI_HorizontalSelector;
 class Slider;
 class Text;
@@ -55,7 +56,8 @@ public:
     Ref<InputField> playerNameInputField;
     bool headlightsEnabled = true;  ///< Low beams of the showroom cars.
     Ref<Object> leaderboard;
-    std::string storePageUrl;  ///< What MoreGames opens.
+    std::string storePageUrl;                          ///< What MoreGames opens.
+    Ref<KZ_UI_StoreItemButton> lastSelectedStoreItem;  ///< The coin pack waiting for its confirmation.
 
     /// The menu scene's manager, or null.
     static KZ_MainMenuManager* Instance();
@@ -91,6 +93,14 @@ public:
     void DeletePlayerPrefs();
     void Quit();
     void MoreGames();
+
+    // The coin store: a pack is confirmed before it grants its coins. No payment is taken.
+    /// Opens the confirmation for this pack, with its price.
+    void AttemptPurchaseStoreItem(KZ_UI_StoreItemButton& storeItemButton);
+    /// Grants the waiting pack's coins, if any, and closes the confirmation.
+    void ConfirmPurchaseStoreItem();
+    /// Closes the confirmation; no coins change.
+    void CancelPurchaseStoreItem();
 
 protected:
     void OnCreate() override;

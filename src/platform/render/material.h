@@ -15,8 +15,8 @@ namespace slipline {
 ///
 /// Every kind reads "Color" (sRGB, multiplied with the vertex colours) and "MainTexture" with "Tiling" (repeats per uv
 /// unit, default 1). Lit kinds read "Smoothness" (0..1). Car paint adds "Highlight" (colour of the sun's
-/// highlight) and "Reflection" (0..1, how much of the sky it mirrors). Emissive adds "Emission" (sRGB) and
-/// "EmissionStrength". Transparent reads the alpha of "Color".
+/// highlight) and "Reflection" (0..1, how much of the sky it mirrors). Emissive and Transparent add "Emission" (sRGB)
+/// and "EmissionStrength". Transparent reads the alpha of "Color".
 class Material {
 public:
     enum class Shader {

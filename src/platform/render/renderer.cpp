@@ -26,6 +26,10 @@ namespace slipline {
 namespace {
 
 constexpr int kMaxLights = 4;
+/// Linear brightness at or below which a point or spot light lights nothing.
+constexpr float kDarkLight = 1e-4f;
+/// Of a spot's range that a thing must stretch out in front of it to count as in its beam.
+constexpr float kSpotReachShare = 0.1f;
 constexpr int kInstanceLocation = 4;
 constexpr GLsizei kVertexStride = 36;  // position, normal, uv as floats; colour as four bytes
 constexpr int kBloomDivisor = 4;       // the bloom is blurred at this fraction of the scene's size
@@ -129,9 +133,10 @@ struct LocalLight {
     float range;
     Vec3 color;  ///< Linear, times intensity.
     Vec3 direction;
-    float cosOuter;     ///< -1 for a point light, which lights every way.
-    float coneSharpen;  ///< 1 / (cos inner - cos outer).
-    float penalty = 0;  ///< m added to its distance when the few lights of a draw are chosen.
+    float cosOuter;       ///< -1 for a point light, which lights every way.
+    float coneSharpen;    ///< 1 / (cos inner - cos outer).
+    float brightness;     ///< Linear, its brightest channel.
+    bool vertex = false;  ///< Gets a draw's light slot only after every other light that reaches it.
 };
 
 /// What every draw of one camera's pass shares.
@@ -330,7 +335,8 @@ Program* Renderer::Device::Surface(const SurfaceKey& key) {
         };
         define(key.shader == Material::Shader::Unlit, "UNLIT");
         define(key.shader == Material::Shader::CarPaint, "CAR_PAINT");
-        define(key.shader == Material::Shader::Emissive, "EMISSIVE");
+        // Transparent surfaces may glow too, such as a pool of neon on the road.
+        define(key.shader == Material::Shader::Emissive || key.shader == Material::Shader::Transparent, "EMISSIVE");
         define(key.shader == Material::Shader::Terrain, "TERRAIN");
         define(key.textured, "TEXTURED");
         define(key.shadows, "SHADOWS");
@@ -479,6 +485,8 @@ void Renderer::Device::GatherScene() {
         const auto* light = static_cast<const Light*>(component.Get());
         if (!light || !light->IsActiveAndEnabled()) continue;
         const Vec3 color = Linear(light->color) * light->intensity;
+        // A lamp that is off (a car's unlit brake lights) must not take one of a draw's few light slots.
+        if (light->type != Light::Type::Directional && color == kZero) continue;
         if (light->type == Light::Type::Directional) {
             if (sunFound) continue;
             sunFound = true;
@@ -486,14 +494,18 @@ void Renderer::Device::GatherScene() {
             sunColor_ = color;
             continue;
         }
+        // A lamp that is switched off gives no light, so it takes none of a draw's few light slots: a car's dark
+        // main beams and indicators would otherwise crowd out the reversing lamps on the road behind it.
+        const float brightness = std::max({color.x, color.y, color.z});
+        if (brightness <= kDarkLight) continue;
         LocalLight local{
-            light->object.Position(), std::max(light->range, 0.01f), color, light->object.Forward(), -2, 0};
+            light->object.Position(), std::max(light->range, 0.01f), color, light->object.Forward(), -2, 0, brightness};
         if (light->type == Light::Type::Spot) {
             const float half = Clamp(light->spotAngle, 1, 179) * 0.5f * kDegToRad;
             local.cosOuter = std::cos(half);
             local.coneSharpen = 1 / std::max(std::cos(half * 0.75f) - local.cosOuter, 1e-3f);
         }
-        if (light->renderMode == Light::RenderMode::Vertex) local.penalty = light->range;
+        local.vertex = light->renderMode == Light::RenderMode::Vertex;
         lights_.push_back(local);
     }
     if (sunDirection_ == kZero) sunDirection_ = kUp;
@@ -746,30 +758,52 @@ void Renderer::Device::SetAtmosphere(Program& program) {
 }
 
 void Renderer::Device::SetLights(Program& program, const DrawItem& item, int maxLights) {
-    // The nearest lights whose reach touches the item.
-    std::array<std::pair<float, int>, kMaxLights> chosen;
+    // The lights that reach the item brightest, as they fall off towards its nearest point. Distance alone can't
+    // choose for a wide item such as the ground, which every lamp of a car is equally near; vertex lights come after
+    // all others, so that small lamps never push the headlights or a floodlight out.
+    // A spot that the thing hardly reaches out in front of, such as a car's headlight inside its own body, lights
+    // little of it: it yields to every light that reaches the thing fully.
+    enum class Rank { Full, Glancing, Vertex };
+    struct Choice {
+        Rank rank;
+        float brightness;
+        int index;
+        bool operator<(const Choice& other) const {
+            return rank != other.rank ? rank < other.rank : brightness > other.brightness;
+        }
+    };
+    std::array<Choice, kMaxLights> chosen;
     int count = 0;
     for (int i = 0; i < static_cast<int>(lights_.size()); ++i) {
-        float gap = Distance(lights_[i].position, item.bounds.ClosestPoint(lights_[i].position));
-        if (gap > lights_[i].range) continue;
-        gap += lights_[i].penalty;
+        const LocalLight& light = lights_[i];
+        const float gap = Distance(light.position, item.bounds.ClosestPoint(light.position));
+        if (gap > light.range) continue;
+        const float reach = 1 - (gap / light.range) * (gap / light.range);
+        Rank rank = light.vertex ? Rank::Vertex : Rank::Full;
+        if (rank == Rank::Full && light.cosOuter > -1) {
+            const float ahead = Dot(item.bounds.Center() - light.position, light.direction) +
+                                Dot(item.bounds.Extents(), glm::abs(light.direction));
+            if (ahead < kSpotReachShare * light.range) rank = Rank::Glancing;
+        }
+        const Choice choice{rank, light.brightness * reach * reach, i};
         if (count < maxLights) {
-            chosen[count++] = {gap, i};
-        } else if (gap < chosen[count - 1].first) {
-            chosen[count - 1] = {gap, i};
+            chosen[count++] = choice;
+        } else if (choice < chosen[count - 1]) {
+            chosen[count - 1] = choice;
         } else {
             continue;
         }
-        // Keeps the list nearest first, by moving the newcomer down to its place.
-        for (int j = count - 1; j > 0 && chosen[j].first < chosen[j - 1].first; --j)
-            std::swap(chosen[j], chosen[j - 1]);
+        // Keeps the list best first, by moving the newcomer up to its place.
+        for (int j = count - 1; j > 0 && chosen[j] < chosen[j - 1]; --j) std::swap(chosen[j], chosen[j - 1]);
     }
     std::array<Vec4, kMaxLights> positions, colors, directions;
     for (int i = 0; i < count; ++i) {
-        const LocalLight& light = lights_[chosen[i].second];
+        const LocalLight& light = lights_[chosen[i].index];
         positions[i] = Vec4(light.position, 1 / (light.range * light.range));
         colors[i] = Vec4(light.color, light.cosOuter);
-        directions[i] = Vec4(light.direction, light.cosOuter < -1 ? 0 : light.coneSharpen);
+        // A point light's cosOuter of -2 puts every direction at least 1 inside its "cone", so a sharpening of 1
+        // lights all round; 0 would light nothing.
+        directions[i] = Vec4(light.direction, light.cosOuter < -1 ? 1 : light.coneSharpen);
     }
     glUniform1i(program["uLightCount"], count);
     if (count == 0) return;

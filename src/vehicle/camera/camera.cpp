@@ -394,10 +394,14 @@ Vec3 QVX_Camera::OccludeRay() {
     }
     const Object& vehicle = cameraTarget.playerVehicle->object;
     // A surface that the sphere already touches where it starts, such as the road under the car, is not in the way.
+    // A sweep that starts inside a triangle mesh may still report its edges a little way on, so such a collider is
+    // passed over as a whole.
     constexpr float kTouchingAtStart = 1e-3f;
+    const std::vector<Collider*> touching = Physics::OverlapSphere(from, kOcclusionMargin, mask);
     const auto counts = [&](const RaycastHit& hit) {
         return hit.collider && !hit.collider->isTrigger && !hit.collider->object.IsWithin(vehicle) &&
-               hit.distance > kTouchingAtStart;
+               hit.distance > kTouchingAtStart &&
+               std::find(touching.begin(), touching.end(), hit.collider.Get()) == touching.end();
     };
     for (const RaycastHit& hit : Physics::SphereCastAll(from, kOcclusionMargin, Normalized(line), Length(line), mask)) {
         if (counts(hit)) return hit.point + hit.normal * kOcclusionMargin;

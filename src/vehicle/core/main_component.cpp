@@ -5,6 +5,7 @@
 #include "vehicle/audio/audio.h"
 #include "vehicle/core/car_controller.h"
 #include "vehicle/core/get_bounds.h"
+#include "vehicle/customization/customizer.h"
 #include "vehicle/damage/damage.h"
 #include "vehicle/drivetrain/axle.h"
 #include "vehicle/drivetrain/clutch.h"
@@ -62,6 +63,7 @@ QVX_OtherAddons* QVX_MainComponent::OtherAddonsManager() { return OnDirectChild(
 QVX_Lights* QVX_MainComponent::Lights() { return OnDirectChild(object, lights_); }
 QVX_Particles* QVX_MainComponent::Particles() { return OnDirectChild(object, particles_); }
 QVX_Lod* QVX_MainComponent::LOD() { return OnDirectChild(object, lod_); }
+QVX_Customizer* QVX_MainComponent::Customizer() { return OnDirectChild(object, customizer_); }
 
 void QVX_MainComponent::Claim(QVX_Engine& engine) { engine_ = engine; }
 void QVX_MainComponent::Claim(QVX_Clutch& clutch) { clutch_ = clutch; }
@@ -77,6 +79,7 @@ void QVX_MainComponent::Claim(QVX_OtherAddons& otherAddons) { otherAddons_ = oth
 void QVX_MainComponent::Claim(QVX_Lights& lights) { lights_ = lights; }
 void QVX_MainComponent::Claim(QVX_Particles& particles) { particles_ = particles; }
 void QVX_MainComponent::Claim(QVX_Lod& lod) { lod_ = lod; }
+void QVX_MainComponent::Claim(QVX_Customizer& customizer) { customizer_ = customizer; }
 
 template <class Self>
 bool QVX_SinglePart<Self>::ClaimSlot(QVX_CarController& vehicle) {
@@ -97,6 +100,7 @@ template class QVX_SinglePart<QVX_OtherAddons>;
 template class QVX_SinglePart<QVX_Lights>;
 template class QVX_SinglePart<QVX_Particles>;
 template class QVX_SinglePart<QVX_Lod>;
+template class QVX_SinglePart<QVX_Customizer>;
 
 const std::vector<Ref<QVX_Differential>>& QVX_MainComponent::Differentials() {
     if (!differentials_) differentials_ = AllBelow<QVX_Differential>(object);
@@ -174,8 +178,8 @@ void QVX_MainComponent::GetAllComponents() {
 
     // Fill every cache once, so that per-step code never searches the tree.
     CarController(), Rigid(), Engine(), Clutch(), Gearbox(), Differential(), AxleManager(), FrontAxle(), RearAxle();
-    AllWheelColliders(), AeroDynamics(), Inputs(), Audio(), Lights(), Stability(), Damage(), Particles(), LOD(),
-        OtherAddonsManager();
+    AllWheelColliders(), AeroDynamics(), Inputs(), Audio(), Lights(), Stability(), Damage(), Particles(), Customizer(),
+        LOD(), OtherAddonsManager();
     PoweredAxles(), BrakedAxles(), SteeredAxles(), HandbrakedAxles();
 
     components = AllBelow<QVX_Component>(object);

@@ -24,6 +24,7 @@ class QVX_WheelCollider;
 class QVX_Lights;
 class QVX_Particles;
 class QVX_Lod;
+class QVX_Customizer;
 
 /// Base of the vehicle root: finds and keeps every part of the vehicle, tells the front axle from the rear one, and
 /// runs the one pass that initialises all parts when the vehicle is created.
@@ -52,6 +53,7 @@ public:
     QVX_Lights* Lights();
     QVX_Particles* Particles();
     QVX_Lod* LOD();
+    QVX_Customizer* Customizer();
 
     /// Fill the slot of a part's kind.
     void Claim(QVX_Engine& engine);
@@ -68,6 +70,7 @@ public:
     void Claim(QVX_Lights& lights);
     void Claim(QVX_Particles& particles);
     void Claim(QVX_Lod& lod);
+    void Claim(QVX_Customizer& customizer);
 
     /// Every differential below the root, inactive ones too; looked up once.
     const std::vector<Ref<QVX_Differential>>& Differentials();
@@ -135,6 +138,7 @@ private:
     Ref<QVX_Lights> lights_;
     Ref<QVX_Particles> particles_;
     Ref<QVX_Lod> lod_;
+    Ref<QVX_Customizer> customizer_;
     std::vector<Ref<QVX_WheelCollider>> allWheelColliders_;
     Ref<Object> centerPosition_;
 };

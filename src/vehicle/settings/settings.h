@@ -6,6 +6,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/mixer.h"
 #include "platform/core/curve.h"
+#include "platform/render/material.h"
 #include "platform/scene/template.h"
 #include "vehicle/drivetrain/differential.h"
 #include "vehicle/effects/light_setup_data.h"
@@ -105,6 +106,8 @@ struct QVX_Settings {
     Template exhaustGas;             ///< Smoke and flame of an exhaust tip.
     Template skidmarksManager;       ///< The scene's skidmark service.
     Template wheelBlur;              ///< The blurred wheel shown at speed.
+    // What a decal slot and a neon show until they are given a material of their own.
+    MaterialRef defaultDecalMaterial, defaultNeonMaterial;
     // The vehicles' default sounds, which their audio parts take when they are set up, and the group they play in.
     MixerGroupRef audioMixer;
     AudioClipRef engineLowClipOn, engineLowClipOff, engineMedClipOn, engineMedClipOff, engineHighClipOn,

@@ -94,6 +94,38 @@ TEST(CarDamage, HarderHitsLoosenAndShedPanelsAndWheels) {
     });
     EXPECT_TRUE(wheelOff) << "a wheel came off";
     EXPECT_LE(Dent(damage), damage.maximumDamage + 1e-4f);
+
+    // A repair puts every vertex, wheel, panel and lamp back as it left the factory.
+    QVX::Repair(*drive.car);
+    drive.Run(1);
+    EXPECT_TRUE(damage.repaired);
+    EXPECT_EQ(Dent(damage), 0);
+    for (std::size_t i = 0; i < damage.meshFilters.size(); ++i) {
+        ASSERT_TRUE(damage.meshFilters[i]);
+        EXPECT_EQ(damage.meshFilters[i]->SharedMesh()->positions, damage.originalMeshData[i].meshVerts);
+    }
+    const std::vector<Ref<QVX_WheelCollider>>& wheels = drive.car->AllWheelColliders();
+    ASSERT_EQ(wheels.size(), damage.originalWheelData.size());
+    for (std::size_t i = 0; i < wheels.size(); ++i) {
+        EXPECT_TRUE(wheels[i]->WheelCollider()->IsEnabled()) << wheels[i]->object.name;
+        EXPECT_EQ(wheels[i]->object.LocalPosition(), damage.originalWheelData[i].wheelPosition);
+    }
+    for (const Ref<QVX_DetachablePart>& part : damage.parts) {
+        ASSERT_TRUE(part);
+        EXPECT_FALSE(part->broken) << part->object.name;
+        EXPECT_TRUE(part->object.IsActiveSelf()) << part->object.name;
+        EXPECT_EQ(part->strength, part->orgStrength);
+        EXPECT_EQ(part->object.Parent(), part->jointProperties.orgParent.Get()) << part->object.name;
+        EXPECT_THAT(part->object.LocalPosition(), IsNear(part->jointProperties.orgLocalPosition, 1e-4f))
+            << part->object.name;
+    }
+    for (const Ref<QVX_Light>& light : damage.lights) EXPECT_FALSE(light && light->broken);
+    // And it drives: up to speed and straight down the road again.
+    drive.Place({0, 0, 0}, kIdentity);
+    drive.ReleaseAll();
+    drive.Run(0.5f);
+    EXPECT_TRUE(drive.ReachSpeed(100, 12));
+    EXPECT_LT(std::abs(drive.Position().x), 1.5f) << "m off a straight line";
 }
 
 /// The lamps whose broken flag is set, in the damage part's order.

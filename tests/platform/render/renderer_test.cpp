@@ -119,6 +119,91 @@ TEST_F(RenderScene, ShowsSkyLitAndShadedFacesAndFog) {
     EXPECT_GT(Shared<Renderer>().LastFrame().drawCalls, 2);
 }
 
+TEST_F(RenderScene, LampsThatAreOffOrShineAwayLeaveTheLightSlotsToOnesThatReach) {
+    // A night: no sun, little sky, and a red lamp beside the box's face towards the camera.
+    Shared<Environment>().sunIntensity = 0;
+    Shared<Environment>().ambientIntensity = 0.05f;
+    Object::Create("Red Lamp", {{-2.5f, 1.5f, 5}, kIdentity})
+        .Add<Light>(Light::Type::Point, Color::Hex(0xff2010), 4, 6);
+    const Vec3 face{-1.01f, 1, 6};
+    const float alone = At(Draw(), face).r;
+    ASSERT_GT(alone, 0.3f);
+
+    struct Case {
+        const char* name;
+        Light::Type type;
+        float intensity;
+        Light::RenderMode mode;
+        float range;
+    };
+    const Case cases[] = {
+        {"lamps that are off", Light::Type::Point, 0, Light::RenderMode::Auto, 20},
+        {"spots on its far side that shine away, as a car's headlights do", Light::Type::Spot, 30,
+         Light::RenderMode::Auto, 20},
+        {"small vertex lamps nearer than it", Light::Type::Point, 30, Light::RenderMode::Vertex, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Object*> lamps;
+        // As many as a draw may have, all nearer to the box than the red lamp, and blue, so that only the red lamp
+        // shows in the red channel.
+        for (int i = 0; i < 4; ++i) {
+            Object& lamp = Object::Create("Lamp", {{0.2f * static_cast<float>(i) - 0.3f, 1.5f, 6.9f}, kIdentity});
+            Light& light = lamp.Add<Light>(c.type, Color::Hex(0x0000ff), c.intensity, c.range);
+            light.spotAngle = 60;
+            light.renderMode = c.mode;
+            lamps.push_back(&lamp);
+        }
+        EXPECT_NEAR(At(Draw(), face).r, alone, 0.05f);
+        for (Object* lamp : lamps) lamp->DestroyNow();
+    }
+}
+
+/// Point and spot lights brighten the ground under them; dark ones leave their slots to lights that shine. Each case
+/// hangs its lamps 1 m above the ground beside the box and measures the ground right under the first.
+TEST_F(RenderScene, PointAndSpotLightsLightTheGroundAndDarkOnesGiveWayToLitOnes) {
+    struct Lamp {
+        Light::Type type;
+        float intensity;
+        Vec3 offset;  ///< From the measured spot.
+    };
+    struct Case {
+        const char* name;
+        std::vector<Lamp> lamps;
+        bool lit;
+    };
+    const Vec3 spot{-1.5f, 0, 4};
+    const Lamp pointLamp{Light::Type::Point, 2, {0, 1, 0}};
+    const Lamp spotLamp{Light::Type::Spot, 2, {0, 1, 0}};
+    const Lamp darkNearer{Light::Type::Point, 0, {0, 0.3f, 0}};
+    const Case cases[] = {
+        {"a point light", {pointLamp}, true},
+        {"a spot light pointing down", {spotLamp}, true},
+        {"a point light at intensity 0", {{Light::Type::Point, 0, {0, 1, 0}}}, false},
+        {"a point light behind more dark ones than a draw has slots",
+         {pointLamp, darkNearer, darkNearer, darkNearer, darkNearer},
+         true},
+    };
+    Quality::SetLevel(3);
+    const Color unlit = At(Draw(), spot);
+    for (const Case& c : cases) {
+        std::vector<Object*> made;
+        for (const Lamp& lamp : c.lamps) {
+            Object& holder = Object::Create("Lamp", {spot + lamp.offset, LookRotation(-kUp, kForward)});
+            Light& light = holder.Add<Light>(lamp.type, kWhite, lamp.intensity, 6);
+            light.spotAngle = 90;
+            made.push_back(&holder);
+        }
+        const Color seen = At(Draw(), spot);
+        if (c.lit) {
+            EXPECT_GT(Brightness(seen), Brightness(unlit) + 0.3f) << c.name;
+        } else {
+            EXPECT_NEAR(Brightness(seen), Brightness(unlit), 0.02f) << c.name;
+        }
+        for (Object* holder : made) holder->DestroyNow();
+    }
+}
+
 TEST_F(RenderScene, OverlayLiesOnTopAndKeepsToItsClipRectangle) {
     DrawList2D overlay;
     const auto quad = [&](PixelRect r, std::uint32_t rgba, PixelRect clip) {
