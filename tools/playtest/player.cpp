@@ -343,6 +343,7 @@ Json Player::Execute(std::string_view line) {
             RunFrame();
         }
         return Error(fmt::format("no visible text contained \"{}\" within {} s", wanted, *seconds));
+    }
     if (name == "noerrors") {
         const LogHistory& log = Shared<LogHistory>();
         if (log.errorCount == 0) return Ok();
