@@ -3,6 +3,7 @@
 #include "game/lobby/list_lines.h"
 #include "game/lobby/lobby_manager.h"
 #include "game/lobby/player_numbering.h"
+#include "game/lobby/singleton.h"
 #include "game/menu/main_menu_manager.h"
 #include "game/profile/api.h"
 #include "platform/net/net_fixture.h"
@@ -194,6 +195,16 @@ TEST_F(Lobby, AnAbsentServerOrACancelLeadsBackToTheLoginPanel) {
     Press(bo, "Cancel");
     ASSERT_TRUE(RunUntil([&] { return Shown(bo, LobbyOf(bo).loginPanel); }));
     ASSERT_TRUE(LogIn(bo));
+
+    // So is one who logs out from the choice of how to play.
+    TestApp& cy = Player("Cy");
+    KZ_AurexLobbyManager& lobby = LobbyOf(cy);
+    lobby.SetEnabled(false);
+    ASSERT_TRUE(Connected(cy));
+    lobby.SetEnabled(true);
+    lobby.OpenMenu(lobby.selectionPanel);
+    Press(cy, "Logout");
+    ASSERT_TRUE(RunUntil([&] { return Shown(cy, lobby.loginPanel) && !On(cy).IsConnected(); }));
 }
 
 TEST_F(Lobby, TheRoomListShowsOpenRoomsWithTheirPropertiesAndFullOnesCannotBeJoined) {
@@ -422,6 +433,26 @@ TEST_F(Lobby, TwoPlayersOfOneNameShareARoomUnderNumbersOfTheirOwn) {
     EXPECT_EQ(NumberOf(first), 0);
     EXPECT_EQ(NumberOf(second), 1);
     EXPECT_EQ(On(first).CurrentRoom()->name, On(second).CurrentRoom()->name);
+}
+
+/// A networked singleton for the test below.
+class Keeper : public KZ_AurexSingleton<Keeper> {};
+
+TEST(AurexSingleton, FindsTheOneThereIsOrMakesOneThatOutlivesTheScene) {
+    TestApp app;
+    Scenes().Register("first", [](Scene& scene) { scene.Add("Placed").Add<Keeper>(); });
+    Scenes().Register("second", [](Scene&) {});
+    Scenes().Load("first");
+    app.RunFrames();
+    EXPECT_EQ(Keeper::Instance().object.name, "Placed");
+    Scenes().Load("second");
+    app.RunFrames();
+    Keeper& made = Keeper::Instance();
+    EXPECT_EQ(made.object.name, "Keeper");
+    EXPECT_EQ(&Keeper::Instance(), &made);
+    Scenes().Load("first");
+    app.RunFrames();
+    EXPECT_EQ(&Keeper::Instance(), &made) << "the one made survives the next load and stays the one";
 }
 
 }  // namespace

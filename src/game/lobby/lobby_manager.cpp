@@ -363,12 +363,9 @@ void KZ_AurexLobbyManager::OnLeftRoom() {
 void KZ_AurexLobbyManager::OnDisconnected(DisconnectCause cause) {
     Log::Info("Disconnected");
     startNowFadeKapat();
-    // Whatever was waiting for the service is over: the player can log in again.
+    // Whatever was waiting for the service is over, and a logged-out player is asked to log in again.
     ClearRoomList();
-    if (object.IsActive() && !(loginPanel && loginPanel->IsActiveSelf())) {
-        const bool waiting = !(selectionPanel && selectionPanel->IsActiveSelf());
-        if (waiting || cause != DisconnectCause::None) OpenMenu(loginPanel);
-    }
+    OpenMenu(loginPanel);
     Inform(Farewell(cause));
 }
 
