@@ -238,7 +238,8 @@ TEST_F(Lobby, TheRoomListShowsOpenRoomsWithTheirPropertiesAndFullOnesCannotBeJoi
     // Changes come one room at a time; a removed room goes, and an emptied list says so.
     update({{.name = "Full", .removed = true}});
     EXPECT_EQ(lobby.roomListEntries.size(), 3u);
-    update({{.name = "Room321", .removed = true}, {.name = "Bare", .removed = true}, {.name = "Odd", .visible = false}});
+    update(
+        {{.name = "Room321", .removed = true}, {.name = "Bare", .removed = true}, {.name = "Odd", .visible = false}});
     ada.RunFrames();
     EXPECT_TRUE(lobby.noActiveRooms->IsActiveSelf());
 }

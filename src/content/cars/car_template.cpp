@@ -10,8 +10,8 @@
 #include "content/cars/player_cars.h"
 #include "content/effects/effects.h"
 #include "content/screens/theme.h"
-#include "game/hud/nickname_text.h"
 #include "content/sounds/car_sounds.h"
+#include "game/hud/nickname_text.h"
 #include "game/race/drift_stabilizer.h"
 #include "game/race/player_manager.h"
 #include "online/sync/vehicle_sync.h"
@@ -334,7 +334,6 @@ void BuildCar(Object& root, const CarDesign& design, const CarTuning& tuning) {
     AddVehicleAudio(root, design);
     AddCustomization(root, *root.FindChild("Body"), model, design);
 }
-
 
 }  // namespace
 

@@ -39,8 +39,7 @@ Object& AddActions(Object& panel, std::string name = "Actions") {
 }
 
 /// A panel that waits for the service, with a way back that gives up and logs out.
-Object& AddWaitPanel(Object& page, std::string name, std::string title, std::string line,
-                     KZ_AurexLobbyManager& lobby) {
+Object& AddWaitPanel(Object& page, std::string name, std::string title, std::string line, KZ_AurexLobbyManager& lobby) {
     Object& panel = AddLobbyPanel(page, std::move(name), kWaitPanel);
     AddTitle(panel, std::move(title), Icon::kRefresh);
     Text& about = AddLabel(panel, "About", std::move(line), kTheme.bodySize, Weight::Regular, kTheme.dim);
@@ -88,8 +87,8 @@ Template RoomRow() {
         line.RoomNameText =
             AddRowText(row, "Name", {28, kRowHeight / 2, right, 10}, kTheme.bodySize, Weight::SemiBold, kTheme.text);
         line.RoomNameText->vertical = Text::Align::End;
-        line.MapNameText =
-            AddRowText(row, "Map", {28, 10, right + 160, kRowHeight / 2}, kTheme.smallSize, Weight::Regular, kTheme.dim);
+        line.MapNameText = AddRowText(row, "Map", {28, 10, right + 160, kRowHeight / 2}, kTheme.smallSize,
+                                      Weight::Regular, kTheme.dim);
         line.MapNameText->vertical = Text::Align::Start;
         line.GameTypeText = AddRowText(row, "GameType", {28 + 160, 10, right, kRowHeight / 2}, kTheme.smallSize,
                                        Weight::Regular, kTheme.dim);
@@ -118,8 +117,8 @@ Template PlayerRow() {
         line.PlayerNameText->text = KZ_AurexLobbyManager::kWaitingPlayer;
         Object& ready = AddUi(row, "ReadyState");
         ready.Get<RectTransform>()->Place({1, 0.5f}, {-kTheme.touch - 36, 0}, {280, kRowHeight}, {1, 0.5f});
-        line.PlayerReadyText = AddText(ready, KZ_UI_PlayerListLine::kNotReady, kTheme.bodySize - 4, Weight::Medium,
-                                       kTheme.dim);
+        line.PlayerReadyText =
+            AddText(ready, KZ_UI_PlayerListLine::kNotReady, kTheme.bodySize - 4, Weight::Medium, kTheme.dim);
         line.PlayerReadyText->horizontal = Text::Align::End;
         Button& kick = AddIconButton(row, "Kick", Icon::kClose);
         kick.object.Get<RectTransform>()->Place({1, 0.5f}, {-8, 0}, Vec2(kTheme.touch), {1, 0.5f});
@@ -201,8 +200,9 @@ Object& BuildSceneSelection(Object& page, KZ_AurexLobbyManager& lobby) {
     AddLabel(panel, "About", "Online, everyone drives free in the port town.", kTheme.bodySize, Weight::Regular,
              kTheme.dim);
     Object& actions = AddActions(panel);
-    AddButton(actions, "Back", "Back", Icon::kBack)
-        .onClick.Subscribe(lobby.Life(), [&lobby] { lobby.OpenMenu(lobby.selectionPanel); });
+    AddButton(actions, "Back", "Back", Icon::kBack).onClick.Subscribe(lobby.Life(), [&lobby] {
+        lobby.OpenMenu(lobby.selectionPanel);
+    });
     AddButton(actions, "QuickMatch", "Quick match", Icon::kPlay, ButtonStyle::Primary)
         .onClick.Subscribe(lobby, &KZ_AurexLobbyManager::QuickMatchingButton);
     return panel;
@@ -215,8 +215,9 @@ Object& BuildCreateRoom(Object& page, KZ_AurexLobbyManager& lobby) {
     AddLabel(panel, "Hint", "Others find it under this name in the room list", kTheme.smallSize, Weight::Regular,
              kTheme.dim);
     Object& actions = AddActions(panel);
-    AddButton(actions, "Back", "Back", Icon::kBack)
-        .onClick.Subscribe(lobby.Life(), [&lobby] { lobby.OpenMenu(lobby.selectionPanel); });
+    AddButton(actions, "Back", "Back", Icon::kBack).onClick.Subscribe(lobby.Life(), [&lobby] {
+        lobby.OpenMenu(lobby.selectionPanel);
+    });
     AddButton(actions, "ConfirmCreate", "Make it", Icon::kCheck, ButtonStyle::Primary)
         .onClick.Subscribe(lobby, &KZ_AurexLobbyManager::CreateRoomButton);
     return panel;
@@ -234,8 +235,9 @@ Object& BuildRoomList(Object& page, KZ_AurexLobbyManager& lobby) {
     empty.horizontal = Text::Align::Center;
     lobby.noActiveRooms = none;
     Object& actions = AddActions(panel);
-    AddButton(actions, "Back", "Back", Icon::kBack)
-        .onClick.Subscribe(lobby.Life(), [&lobby] { lobby.OpenMenu(lobby.selectionPanel); });
+    AddButton(actions, "Back", "Back", Icon::kBack).onClick.Subscribe(lobby.Life(), [&lobby] {
+        lobby.OpenMenu(lobby.selectionPanel);
+    });
     AddButton(actions, "QuickMatch", "Quick match", Icon::kPlay, ButtonStyle::Primary)
         .onClick.Subscribe(lobby, &KZ_AurexLobbyManager::QuickMatchingButton);
     return panel;
@@ -274,11 +276,12 @@ Object& BuildKickPanel(Object& page, KZ_AurexLobbyManager& lobby) {
     Object& panel = AddLobbyPanel(shade, "Kick Confirmation", kWaitPanel);
     Text& question = AddLabel(panel, "Question", "Kick Player?", kTheme.headingSize, Weight::Bold, kTheme.text);
     question.horizontal = Text::Align::Center;
-    AddLabel(panel, "About", "They leave the room at once.", kTheme.bodySize, Weight::Regular, kTheme.dim)
-        .horizontal = Text::Align::Center;
+    AddLabel(panel, "About", "They leave the room at once.", kTheme.bodySize, Weight::Regular, kTheme.dim).horizontal =
+        Text::Align::Center;
     Object& actions = AddActions(panel);
-    AddButton(actions, "CancelKick", "Keep", Icon::kBack)
-        .onClick.Subscribe(shade.Life(), [&shade] { shade.SetActive(false); });
+    AddButton(actions, "CancelKick", "Keep", Icon::kBack).onClick.Subscribe(shade.Life(), [&shade] {
+        shade.SetActive(false);
+    });
     AddButton(actions, "ConfirmKick", "Kick", Icon::kClose, ButtonStyle::Primary)
         .onClick.Subscribe(lobby, &KZ_AurexLobbyManager::KickPlayer);
     shade.SetActive(false);
@@ -324,8 +327,8 @@ LobbyScreens BuildLobbyScreens(Object& root, KZ_MainMenuManager& menu, KZ_AurexL
     lobby.selectionPanel = BuildSelection(page, lobby);
     lobby.sceneSelectionPanel = BuildSceneSelection(page, lobby);
     lobby.createRoomPanel = BuildCreateRoom(page, lobby);
-    lobby.creatingRoomPanel =
-        AddWaitPanel(page, "Creating Room Panel", "Making a room", "The port town opens for you and your friends.", lobby);
+    lobby.creatingRoomPanel = AddWaitPanel(page, "Creating Room Panel", "Making a room",
+                                           "The port town opens for you and your friends.", lobby);
     lobby.joinRandomRoomPanel = AddWaitPanel(page, "Join Random Room Panel", "Finding a room",
                                              "Looking for an open room, or making one if there is none.", lobby);
     lobby.joiningPanel =

@@ -1,8 +1,8 @@
 #include "content/screens/menu_screens.h"
 
 #include "content/builders/texture_builders.h"
-#include "content/screens/lobby_screen.h"
 #include "content/screens/garage_screen.h"
+#include "content/screens/lobby_screen.h"
 #include "content/screens/options_screen.h"
 #include "content/screens/store_screen.h"
 #include "content/screens/widgets.h"

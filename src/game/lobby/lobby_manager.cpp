@@ -102,10 +102,9 @@ void KZ_AurexLobbyManager::OnEnable() {
     net.settings.sendRate = kRateHz;
     net.SetAutomaticallySyncScene(false);
     if (NetworkView* const view = object.Get<NetworkView>()) {
-        view->Answer<std::string>(EnabledLife(), kKickCall, [this](const std::string& nickname,
-                                                                   const MessageInfo& info) {
-            OnKickPlayer(nickname, info);
-        });
+        view->Answer<std::string>(
+            EnabledLife(), kKickCall,
+            [this](const std::string& nickname, const MessageInfo& info) { OnKickPlayer(nickname, info); });
     }
 }
 

@@ -72,9 +72,9 @@ public:
     std::map<std::string, Ref<Object>> roomListEntries;
     /// Player rows by nickname. Nicknames are saved player names and need not be unique: namesakes each have a row.
     std::multimap<std::string, Ref<KZ_UI_PlayerListLine>> playerListEntries;
-    bool randomizeRoomName = true;       ///< Fills roomNameInput when started.
+    bool randomizeRoomName = true;         ///< Fills roomNameInput when started.
     std::vector<NetPlayer> playersInRoom;  ///< As the last rebuild of the player list found them.
-    std::string kickPlayerName;          ///< Awaiting confirmation.
+    std::string kickPlayerName;            ///< Awaiting confirmation.
 
     // The start overlay, reset on a disconnect
     Ref<Object> startNowFade, buttons, starting;

@@ -25,9 +25,8 @@ std::vector<NetPlayer> ByNumber(const NetRoom& room) {
     std::vector<NetPlayer> players;
     players.reserve(room.players.size());
     for (const auto& [actor, player] : room.players) players.push_back(player);
-    std::ranges::stable_sort(players, {}, [](const NetPlayer& player) {
-        return PlayerNumberingExtensions::GetPlayerNumber(&player);
-    });
+    std::ranges::stable_sort(
+        players, {}, [](const NetPlayer& player) { return PlayerNumberingExtensions::GetPlayerNumber(&player); });
     return players;
 }
 

@@ -15,11 +15,11 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_renderer.h"
-#include "platform/render/world_text_renderer.h"
 #include "platform/render/quality.h"
 #include "platform/render/render_queue.h"
 #include "platform/render/shaders.h"
 #include "platform/render/terrain.h"
+#include "platform/render/world_text_renderer.h"
 #include "platform/scene/find.h"
 
 namespace slipline {

@@ -15,8 +15,8 @@ namespace slipline {
 
 /// One corner of a world text's glyph, as the renderer uploads it.
 struct WorldTextVertex {
-    Vec3 position;  ///< m, world space.
-    Vec2 uv;        ///< Into the glyph's atlas page.
+    Vec3 position;                    ///< m, world space.
+    Vec2 uv;                          ///< Into the glyph's atlas page.
     std::uint32_t rgba = 0xffffffff;  ///< Straight-alpha sRGB, red in the lowest byte.
 };
 
@@ -34,7 +34,7 @@ class WorldText : public Component {
 public:
     std::string text;  ///< Plain UTF-8; a line break starts a new line.
     FontRef font;
-    float size = 1;       ///< m from one line to the next, before the object's scale.
+    float size = 1;        ///< m from one line to the next, before the object's scale.
     Color color = kWhite;  ///< sRGB; its alpha fades the whole text.
     /// Behind the glyphs, slightly down and to the right, so that a light text reads over a light sky. Clear for none.
     Color shadow = Color::Hex(0x000000, 0.6f);

@@ -190,8 +190,8 @@ IVec2 WorldTextRenderer::Draw(const WorldTextView& view) {
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(device_->vao);
     glBindBuffer(GL_ARRAY_BUFFER, device_->buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(WorldTextVertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(WorldTextVertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_DEPTH_TEST);
