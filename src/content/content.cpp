@@ -5,6 +5,7 @@
 #include "content/settings/game_settings.h"
 #include "content/settings/input_actions.h"
 #include "content/settings/vehicle_settings.h"
+#include "content/world/city_traffic.h"
 
 namespace slipline::content {
 
@@ -12,6 +13,7 @@ void RegisterAll() {
     RegisterVehicleSettings();
     RegisterInputActions();
     RegisterPlayerCarTemplates();
+    RegisterTrafficAssets();
     RegisterGameSettings();
     RegisterScenes();
 }

@@ -207,12 +207,24 @@ TEST_F(Garage, ALockSellsItsChoiceOnceForEveryCar) {
     EXPECT_FALSE(lock.unlocked);
     EXPECT_EQ(Loadout().paint, kNoPaint);
 
+    // A twin of the same name, already on screen before the purchase.
+    Object& twin = Object::Create("PaintRed");
+    twin.Add<Button>();
+    KZ_UIPurchasable& twinLock = twin.Add<KZ_UIPurchasable>();
+    twinLock.price = 12000;
+    app.RunFrames();
+
     KZ_API::AddCoins(2000);
     Tap(red);
     Tap(red);  // A second tap in the same frame neither pays again nor paints yet.
     EXPECT_EQ(KZ_API::GetCoins(), 0);
     EXPECT_EQ(Prefs::GetInt("Unlocked_PaintRed"), 1);
     EXPECT_EQ(Loadout().paint, kNoPaint);
+    KZ_API::AddCoins(12000);
+    Tap(twin);  // The twin is bought already and takes nothing.
+    EXPECT_TRUE(twinLock.unlocked);
+    EXPECT_EQ(KZ_API::GetCoins(), 12000);
+    KZ_API::ConsumeCoins(12000);
     app.RunFrames();
     EXPECT_EQ(lock.priceText->text, "Owned");
     EXPECT_FALSE(lock.lockImage->IsActiveSelf());

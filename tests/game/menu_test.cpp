@@ -4,6 +4,8 @@
 #include "game/profile/settings.h"
 #include "game/race/player_manager.h"
 #include "game/widgets/informer.h"
+#include "online/sync/vehicle_sync.h"
+#include "platform/net/network_view.h"
 #include "platform/scene/scenes.h"
 #include "platform/storage/prefs.h"
 #include "platform/ui/input_field.h"
@@ -188,8 +190,18 @@ TEST_F(Menu, EasesThePerformanceBarsTowardTheShownCar) {
     // The faint bar shows the fully upgraded engine: its stock torque times the upgrade's efficiency.
     const QVX_VehicleUpgrade_Engine& upgrade =
         menu.currentPlayerCar->CarController()->Customizer()->UpgradeManager()->Engine();
-    EXPECT_NEAR(menu.engineMax->Value(), Clamp01(upgrade.stock * upgrade.efficiency / 800), 0.01f);
+    EXPECT_NEAR(menu.engineMax->Value(), Clamp01(upgrade.defEngine * upgrade.efficiency / 800), 0.01f);
     EXPECT_GT(menu.engineMax->Value(), menu.engine->Value());
+}
+
+TEST_F(Menu, ShowroomCarsAreNobodysCopyInARoom) {
+    KZ_MainMenuManager& menu = Start();
+    app.RunFrames();
+    for (const Object* const car : menu.instantiatedPlayerCars) {
+        ASSERT_NE(car, nullptr);
+        EXPECT_FALSE(car->Get<NetworkView>()) << car->name;
+        EXPECT_FALSE(car->Get<QVX_AurexSync>()) << car->name;
+    }
 }
 
 }  // namespace

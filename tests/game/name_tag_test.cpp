@@ -1,9 +1,12 @@
 #include "game/hud/name_tag.h"
 
 #include "content/content.h"
+#include "content/screens/race_screen.h"
+#include "game/hud/nickname_text.h"
 #include "game/profile/settings.h"
 #include "game/race/player_manager.h"
 #include "platform/render/camera.h"
+#include "platform/render/world_text.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -51,6 +54,26 @@ TEST(PlayerNameTag, FollowsTheCarOnTheScreenAndFadesFromFortyToFiftyMetres) {
         EXPECT_NEAR(nameTag.cGroup->alpha, row.alpha, 1e-4f);
     }
     EXPECT_EQ(nameTag.playerName->text, "Ada");
+}
+
+TEST(NicknameText3D, ACarOutsideARoomIsTheDriversOwnAndShowsNoName) {
+    TestApp app;
+    content::RegisterAll();
+    Object::Create("Eye").Add<Camera>();
+    // Built dormant, as a car's template is, and then woken: a showroom car, or an offline race's.
+    Object& car = Object::Create("Car", {{0, -1.75f, 10}, kIdentity});
+    car.SetActive(false);
+    car.Add<KZ_PlayerManager>().nickName = "Ada";
+    content::AddNicknameText(car);
+    car.SetActive(true);
+    const KZ_NicknameText3D& nick = *car.Get<KZ_NicknameText3D>();
+    ASSERT_TRUE(nick.text);
+    EXPECT_NEAR(nick.text->color.a, 0.75f, 1e-4f);
+    app.RunFrames();
+    EXPECT_EQ(nick.text->text, "") << "nothing shows before the name has had time to come";
+    app.Run(0.6f);
+    EXPECT_EQ(nick.text->text, "");
+    EXPECT_FALSE(nick.text->object.IsActiveSelf()) << "the player's own name stays hidden";
 }
 
 }  // namespace

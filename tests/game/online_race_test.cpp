@@ -124,6 +124,15 @@ TEST_F(OnlineRace, EachPlayerDrivesTheirOwnCarFromTheirSpawnPointAndSeesTheOther
     EXPECT_TRUE(CarOf(bo, "Ada")->IsRemoteCopy());
     EXPECT_THAT(CarOf(ada, "Bo")->object.Position(), IsNear(SpawnPoint(ada, 1), 1.5f));
     EXPECT_THAT(Rows(ada), testing::UnorderedElementsAre("Ada", "Bo"));
+    // Over Ada's car on Bo's screen floats her name; over Bo's own car, none.
+    ASSERT_TRUE(RunUntil([&] {
+        const KZ_NicknameText3D* const nick = CarOf(bo, "Ada")->object.Get<KZ_NicknameText3D>();
+        return nick && nick->text && nick->text->text == "Ada";
+    }));
+    ASSERT_TRUE(RunUntil([&] {
+        bo.MakeCurrent();
+        return !Own(bo).object.Get<KZ_NicknameText3D>()->text->object.IsActiveSelf();
+    }));
 
     // Ada's row on Bo's screen takes Bo's car three metres to the right of hers, facing her way.
     ASSERT_TRUE(RunUntil([&] { return Rows(bo).size() == 2; }));

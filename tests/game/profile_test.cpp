@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "game/profile/api.h"
 #include "game/profile/settings.h"
 #include "platform/scene/resources.h"
@@ -54,6 +56,28 @@ TEST_F(Profile, CoinChangesAreStoredAndAnnouncedEvenWhenTheyOverdraw) {
     KZ_API::AddCoins(1500);
     EXPECT_EQ(KZ_API::GetCoins(), 1000);
     EXPECT_EQ(coinEvents_, 3);
+}
+
+TEST_F(Profile, CoinAndPointSumsStopAtTheEndsOfInt) {
+    constexpr int kMost = std::numeric_limits<int>::max(), kLeast = std::numeric_limits<int>::min();
+    struct Case {
+        int balance;
+        int add, consume;
+        int expected;
+    };
+    const Case cases[] = {
+        {kMost - 5, 10, 0, kMost}, {kMost, kMost, 0, kMost},    {kLeast + 5, 0, 10, kLeast},
+        {-1, 0, kLeast, kMost},    {kLeast, kLeast, 0, kLeast}, {kMost, kLeast, 0, -1},
+    };
+    for (const Case& c : cases) {
+        Prefs::SetInt("Currency", c.balance);
+        if (c.add != 0) KZ_API::AddCoins(c.add);
+        if (c.consume != 0) KZ_API::ConsumeCoins(c.consume);
+        EXPECT_EQ(KZ_API::GetCoins(), c.expected) << c.balance << " + " << c.add << " - " << c.consume;
+    }
+    Prefs::SetInt("DriftPoints", kMost - 100);
+    KZ_API::AddDriftPoints(1000);
+    EXPECT_EQ(KZ_API::GetDriftPoints(), kMost);
 }
 
 TEST_F(Profile, DriftPointsAddUp) {

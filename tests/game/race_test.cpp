@@ -98,6 +98,7 @@ TEST(RaceClock, ShowsMinutesSecondsAndHundredths) {
     EXPECT_EQ(KZ_UICanvasManager::FormatTimer(65.43f), "01:05:43");
     EXPECT_EQ(KZ_UICanvasManager::FormatTimer(0), "00:00:00");
     EXPECT_EQ(KZ_UICanvasManager::FormatTimer(-1), "");
+    EXPECT_EQ(KZ_UICanvasManager::FormatTimer(-0.016f), "00:00:00") << "a timed race's clock just past zero";
 }
 
 }  // namespace

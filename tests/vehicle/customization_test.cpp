@@ -296,7 +296,7 @@ TEST(Customizer, DeleteForgetsTheStoredLoadoutAndPutsEveryManagerBackToStock) {
     });
     CustomizedCar rig(app);
     ASSERT_EQ(rig.BodyColor(), kRed);
-    const float stockTorque = rig.Upgrades().Engine().stock;
+    const float stockTorque = rig.Upgrades().Engine().defEngine;
     rig.Customizer().Delete();
     EXPECT_EQ(rig.BodyColor(), kStock);
     EXPECT_EQ(rig.Wheels().wheelIndex, -1);
@@ -450,7 +450,7 @@ TEST(UpgradeManager, RaisesEachPathInFifthsUpToTheTopLevel) {
 
     QVX_Differential& differential = *rig.car->Differential();
     differential.finalDriveRatio = 3.5f;
-    upgrades.Speed().stock = -1;
+    upgrades.Speed().defRatio = -1;
     upgrades.UpgradeSpeedWithoutSave(5);
     EXPECT_NEAR(differential.finalDriveRatio, 3.22f, 1e-4f);
     upgrades.UpgradeSpeedWithoutSave(6);

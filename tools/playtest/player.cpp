@@ -170,6 +170,22 @@ Json VehicleState(QVX_CarController& car, float driftPoints) {
             {"dent", car.Damage() ? content::LargestDent(*car.Damage()) : 0.f}};
 }
 
+/// A traffic car as the checks see it: where it is, how fast it goes, whether it stands upright, which way its
+/// indicators say it turns, and whether it has crashed.
+Json TrafficState(const GNV_CarController& car) {
+    const Vec3 position = car.object.Position();
+    const char* turning = car.willTurnLeft ? "left" : car.willTurnRight ? "right" : "";
+    return {{"name", car.object.name},
+            {"type", static_cast<int>(car.vehicleType)},
+            {"position", {position.x, position.y, position.z}},
+            {"yaw", EulerAngles(car.object.Rotation()).y},
+            {"speed", car.currentSpeed},
+            {"upright", car.object.Up().y},
+            {"turning", turning},
+            {"crashed", car.crashed},
+            {"heldForReason", car.stoppedForReason}};
+}
+
 }  // namespace
 
 /// What the virtual devices remember between commands.
@@ -500,13 +516,16 @@ Json Player::State() {
         }
     }
     state["vehicles"] = vehicles;
-    // Found by type, so that asking never makes a traffic registry in a scene that has none.
+    // Found by type, so that asking never makes a traffic registry in a scene that has none. The pool is counted
+    // whole, inactive cars too, so that a check sees whether any car was made after the scene loaded.
     Json traffic = Json::array();
-    for (const GNV_CarController* car : FindAll<GNV_CarController>()) {
-        const Vec3 position = car->object.Position();
-        traffic.push_back({{"position", {position.x, position.y, position.z}}, {"speed", car->currentSpeed}});
+    int trafficCars = 0;
+    for (const GNV_CarController* car : FindAll<GNV_CarController>(Inactive::Include)) {
+        ++trafficCars;
+        if (car->object.IsActive()) traffic.push_back(TrafficState(*car));
     }
     state["traffic"] = traffic;
+    state["trafficCars"] = trafficCars;
     return state;
 }
 

@@ -9,9 +9,8 @@
 #include "content/cars/damage_setup.h"
 #include "content/cars/player_cars.h"
 #include "content/effects/effects.h"
-#include "content/screens/theme.h"
+#include "content/screens/race_screen.h"
 #include "content/sounds/car_sounds.h"
-#include "game/hud/nickname_text.h"
 #include "game/race/drift_stabilizer.h"
 #include "game/race/player_manager.h"
 #include "online/sync/vehicle_sync.h"
@@ -20,7 +19,6 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/render/world_text.h"
 #include "platform/scene/resources.h"
 #include "vehicle/addons/limiter.h"
 #include "vehicle/addons/nos.h"
@@ -246,20 +244,6 @@ QVX_Differential& AddDifferential(Object& root, std::string name, const CarTunin
     differential.limitedSlipRatio = tuning.limitedSlipRatio;
     differential.finalDriveRatio = design.finalDrive;
     return differential;
-}
-
-/// The owner's name over the car, seen by the other players: its bottom just over the roof.
-void AddNicknameText(Object& root) {
-    constexpr float kNameHeight = 1.75f;  ///< m above the car's origin.
-    constexpr float kNameSize = 0.55f;    ///< m from line to line.
-    Object& holder = root.AddChild("KZ_NicknameText3D", {0, kNameHeight, 0});
-    WorldText& name = holder.Add<WorldText>();
-    name.text = "Nickname";
-    name.font = ThemeFont(Weight::Bold);
-    name.size = kNameSize;
-    name.pivot = {0.5f, 0};
-    KZ_NicknameText3D& nickname = root.Add<KZ_NicknameText3D>();
-    nickname.text = name;
 }
 
 void BuildCar(Object& root, const CarDesign& design, const CarTuning& tuning) {

@@ -5,8 +5,11 @@
 #include "content/settings/camera_rig.h"
 #include "content/world/city.h"
 #include "content/world/city_plan.h"
+#include "content/world/city_traffic.h"
+#include "content/world/road_table.h"
 #include "content/world/markers.h"
 #include "content/world/prop_yard.h"
+#include "game/options/quality_settings_applier.h"
 #include "vehicle/core/scene_manager.h"
 
 namespace slipline::content {
@@ -18,7 +21,11 @@ void AddCameras(Scene& scene) {
     const CityMarker& start = CityMarkers().front();
     const Quat facing = Yaw(start.yaw);
     const Vec3 eye = start.position + facing * Vec3(-3, 3.2f, -11);
-    BuildVehicleCamera(scene.Add("Vehicle Camera", {eye, LookRotation(facing * Vec3(0.1f, -0.12f, 1))}));
+    Object& rig = scene.Add("Vehicle Camera", {eye, LookRotation(facing * Vec3(0.1f, -0.12f, 1))});
+    BuildVehicleCamera(rig);
+    // The player's graphics options reach the city through the rig: draw distance, shadows, post-processing.
+    AddCityGrade(rig);
+    rig.Add<KZ_QualitySettingsApplier>();
     BuildFixedCamera(scene.Add("Fixed Camera"));
     BuildCinematicCamera(scene.Add("Cinematic Camera"));
 }
@@ -49,6 +56,7 @@ void BuildCity(Scene& scene) {
     BuildCityWorld(scene);
     Object& markers = AddCityMarkers(scene);
     AddCameras(scene);
+    AddTraffic(scene, CityRoads(), true);
     AddCityRace(scene, markers, sceneManager);
 }
 

@@ -4,6 +4,7 @@
 #include "content/scenes/city.h"
 #include "content/scenes/menu.h"
 #include "content/scenes/proving_ground.h"
+#include "content/scenes/traffic_demo.h"
 #include "platform/scene/scenes.h"
 
 namespace slipline::content {
@@ -14,6 +15,7 @@ void RegisterScenes() {
     Scenes().Register("city", BuildCity);
     Scenes().Register("circuit", BuildCircuit);
     Scenes().Register("proving-ground", BuildProvingGround);
+    Scenes().Register("traffic-demo", BuildTrafficDemo);
 }
 
 }  // namespace slipline::content

@@ -4,6 +4,7 @@
 #include "content/screens/theme.h"
 #include "content/screens/widgets.h"
 #include "game/hud/canvas_manager.h"
+#include "game/hud/nickname_text.h"
 #include "game/race/out_of_bounds.h"
 #include "game/widgets/informer.h"
 #include "game/widgets/play_sound.h"
@@ -12,6 +13,7 @@
 #include "platform/audio/mixer.h"
 #include "platform/net/network_view.h"
 #include "platform/physics/collider.h"
+#include "platform/render/world_text.h"
 #include "platform/scene/scenes.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/image.h"
@@ -295,6 +297,19 @@ void AddMessageLineAndMusic(Scene& scene) {
     source.priority = AudioSource::kHighestPriority;
     source.mixerGroup = Mixer::Group("Music");
     music.Add<KZ_SoundtrackManager>().audioSource = &source;
+}
+
+void AddNicknameText(Object& car) {
+    constexpr float kNameHeight = 1.75f;  ///< m over the car's origin: its bottom just over the roof.
+    constexpr float kNameSize = 0.55f;    ///< m from line to line: it reads from a few car lengths away.
+    Object& holder = car.AddChild("KZ_NicknameText3D", {0, kNameHeight, 0});
+    WorldText& name = holder.Add<WorldText>();
+    name.text = "Nickname";
+    name.font = ThemeFont(Weight::Bold);
+    name.size = kNameSize;
+    name.color = kTheme.text;
+    name.pivot = {0.5f, 0};
+    car.Add<KZ_NicknameText3D>().text = name;
 }
 
 RaceScreen AddRace(Scene& scene, const RaceSetup& setup) {

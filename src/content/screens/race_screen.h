@@ -37,4 +37,7 @@ RaceScreen AddRace(Scene& scene, const RaceSetup& setup);
 /// The message line and the music player, which outlive the scene that makes them first. The menu adds them too.
 void AddMessageLineAndMusic(Scene& scene);
 
+/// The name of a player car's player, floating over the car for the other players of the room.
+void AddNicknameText(Object& car);
+
 }  // namespace slipline::content

@@ -1,6 +1,8 @@
 #include "content/sounds/music.h"
 
 #include <cmath>
+#include <functional>
+#include <future>
 #include <numbers>
 
 #include "platform/core/random.h"
@@ -162,17 +164,42 @@ AudioClipRef Crash(const char* name, double pitch, std::uint64_t seed) {
     });
 }
 
+std::string DrivingTuneName(const Tune& tune) { return std::string("Music/") + tune.name; }
+
+/// The driving tunes that are being rendered, each on a thread of its own: one after another they held up the menu's
+/// start by half a second. A tune's rendering touches nothing but its own notes. Empty until they are started, and
+/// again once they are collected.
+struct TunesInFlight {
+    std::vector<std::future<AudioClipRef>> rendering;  ///< One for each driving tune; none for one already made.
+};
+
+void StartDrivingTunes() {
+    std::vector<std::future<AudioClipRef>>& rendering = Shared<TunesInFlight>().rendering;
+    if (!rendering.empty()) return;
+    for (const Tune& tune : kDriving) {
+        const bool made = Resources::Load<AudioClipRef>(DrivingTuneName(tune)) != nullptr;
+        rendering.push_back(made ? std::future<AudioClipRef>()
+                                 : std::async(std::launch::async, Render, std::cref(tune)));
+    }
+}
+
 }  // namespace
 
 AudioClipRef MenuTune() {
+    // The driving tunes render meanwhile, so that the game's settings, which want all four, wait for the longest one
+    // alone.
+    StartDrivingTunes();
     return Resources::Cached("Music/Menu", [] { return Render(kMenu); });
 }
 
 std::vector<AudioClipRef> DrivingTunes() {
+    StartDrivingTunes();
+    std::vector<std::future<AudioClipRef>>& rendering = Shared<TunesInFlight>().rendering;
     std::vector<AudioClipRef> tunes;
-    for (const Tune& tune : kDriving) {
-        tunes.push_back(Resources::Cached(std::string("Music/") + tune.name, [&tune] { return Render(tune); }));
+    for (std::size_t i = 0; i < std::size(kDriving); ++i) {
+        tunes.push_back(Resources::Cached(DrivingTuneName(kDriving[i]), [&] { return rendering[i].get(); }));
     }
+    rendering.clear();
     return tunes;
 }
 

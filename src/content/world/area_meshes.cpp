@@ -1,5 +1,6 @@
 #include "content/world/area_meshes.h"
 
+#include "content/builders/mesh_builders.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace slipline::content {
@@ -25,6 +26,16 @@ void AppendPart(Mesh& into, const Mesh& part, const Mat4& placement, const Color
             }
         }
     }
+}
+
+void PaintStripe(AreaMeshes& statics, const MaterialRef& look, Vec2 from, Vec2 to, float width, Color color, float y) {
+    const Vec2 along = to - from;
+    const float length = Length(along);
+    if (length <= 0 || width <= 0) return;
+    const Vec2 middle = (from + to) * 0.5f;
+    const float yaw = std::atan2(along.x, along.y) * kRadToDeg;
+    statics.Draw(look, BuildPlane({width, length}, {1, 1}, color),
+                 Placement({middle.x, y + kPaintLift, middle.y}, Yaw(yaw)), false);
 }
 
 AreaMeshes::AreaKey AreaMeshes::AreaOf(const Mesh& part, const Mat4& placement) const {

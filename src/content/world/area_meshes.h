@@ -48,6 +48,14 @@ private:
         solid_;
 };
 
+/// m that paint on flat ground stands above it, enough that the depth buffer keeps it on top two hundred metres off.
+inline constexpr float kPaintLift = 0.02f;
+
+/// A stripe of paint on flat ground at height `y`, from one point of the ground plane to another: seen, not touched,
+/// and casting no shadow.
+void PaintStripe(AreaMeshes& statics, const MaterialRef& look, Vec2 from, Vec2 to, float width, Color color,
+                 float y = 0);
+
 /// Appends a part to a mesh without refreshing its bounds: call Changed() once when all parts are in.
 void AppendPart(Mesh& into, const Mesh& part, const Mat4& placement, const Color* tint = nullptr);
 

@@ -63,8 +63,11 @@ void BuildCityWorld(Scene& scene) {
 
     Object& sun = scene.Add("Sun", {{}, LookRotation(-Shared<Environment>().sunDirection)});
     sun.Add<Light>(Light::Type::Directional, Shared<Environment>().sunColor, Shared<Environment>().sunIntensity);
+}
+
+void AddCityGrade(Object& cameraRig) {
     // A gentle grade: the town stays calm, so the cars' paint is what catches the eye.
-    PostProcessVolume& grading = scene.Add("Grading").Add<PostProcessVolume>();
+    PostProcessVolume& grading = cameraRig.AddChild("Grading").Add<PostProcessVolume>();
     grading.saturation = 0.96f;
     grading.contrast = 1.06f;
 }

@@ -11,5 +11,7 @@ inline constexpr float kCityAreaSize = 240;
 /// crossings, lamps and traffic lights; blocks of buildings and parks; the docks and the jump lot; the terrain, the sea
 /// and the sky. The challenges' prop yard and the markers the game finds by name are the scene's.
 void BuildCityWorld(Scene& scene);
+/// The city's colour grade, as a post-processing volume below the camera rig, whose options switch it on and off.
+void AddCityGrade(Object& cameraRig);
 
 }  // namespace slipline::content

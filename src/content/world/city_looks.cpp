@@ -230,6 +230,22 @@ Texture BuildFacadeAtlas() {
     return atlas;
 }
 
+constexpr float kRibPitch = 0.3f;  ///< m from one rib of a container's wall to the next.
+
+/// One rib of corrugated steel across u, light on its crest and dark in its trough; the same all along v.
+Texture BuildCorrugation() {
+    constexpr IVec2 kSize{32, 4};
+    Texture ribs("Corrugation", kSize);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kSize.x) * kSize.y * 4);
+    for (int x = 0; x < kSize.x; ++x) {
+        const float crest = 0.5f + 0.5f * std::cos(2 * kPi * (static_cast<float>(x) + 0.5f) / kSize.x);
+        const Color shade = kWhite.Shaded(0.8f + 0.2f * crest);
+        for (int y = 0; y < kSize.y; ++y) Put(rgba, kSize.x, x, y, shade);
+    }
+    ribs.SetPixels({0, 0}, kSize, rgba.data());
+    return ribs;
+}
+
 MaterialRef Textured(std::string name, Texture texture, float tiling, float smoothness) {
     auto material = std::make_shared<Material>(Material::Shader::Lit, kWhite, std::move(name));
     material->SetTexture(MaterialProperty::kMainTexture, std::make_shared<Texture>(std::move(texture)));
@@ -262,6 +278,7 @@ CityLooks MakeCityLooks() {
     looks.road = Textured("Road", BuildRoadAtlas(), 1, 0.12f);
     looks.paving = Textured("Paving", BuildConcrete(256, 4, 13), 0.25f, 0.1f);
     looks.facade = Textured("Facades", BuildFacadeAtlas(), 1, 0.25f);
+    looks.corrugated = Textured("Corrugated", BuildCorrugation(), 1 / kRibPitch, 0.3f);
     auto painted = std::make_shared<Material>(Material::Shader::Lit, kWhite, "Painted");
     painted->SetFloat(MaterialProperty::kSmoothness, 0.3f);
     looks.painted = painted;
@@ -269,6 +286,7 @@ CityLooks MakeCityLooks() {
     sea->SetTexture(MaterialProperty::kMainTexture,
                     std::make_shared<Texture>(BuildNoiseTexture(128, 8, Color::Hex(0xc9dde0), kWhite, 21, 3)));
     sea->SetFloat(MaterialProperty::kSmoothness, 0.85f);
+    sea->drawOrder = kGroundDrawOrder;
     looks.sea = sea;
 
     looks.asphalt = Surface("Asphalt", 0.9f);

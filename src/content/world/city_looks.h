@@ -41,10 +41,11 @@ float Bottom(int band);
 /// The few materials that the whole city is drawn with, so that an area costs a draw for each; variety comes from
 /// vertex colours and atlases. Surfaces are the physics materials that tyres tell apart.
 struct CityLooks {
-    MaterialRef road;     ///< The road atlas.
-    MaterialRef paving;   ///< Concrete slabs, tinted by vertex colour: pavements, kerbs, roofs, the docks.
-    MaterialRef facade;   ///< The facade atlas.
-    MaterialRef painted;  ///< Plain colours from the vertices: props, trees, cranes, containers.
+    MaterialRef road;        ///< The road atlas.
+    MaterialRef paving;      ///< Concrete slabs, tinted by vertex colour: pavements, kerbs, roofs, the docks.
+    MaterialRef facade;      ///< The facade atlas.
+    MaterialRef painted;     ///< Plain colours from the vertices: props, trees, cranes.
+    MaterialRef corrugated;  ///< Ribbed steel in the vertices' colours, ribs upright: the containers' walls.
     MaterialRef sea;
 
     PhysicsMaterialRef asphalt;

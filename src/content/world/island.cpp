@@ -39,6 +39,24 @@ float GroundHeight(Vec2 point) {
     return LerpUnclamped(plan::kSeaLevel + 0.05f, kTownGround, beach) + HillHeight(point);
 }
 
+/// Whether a stretch of ground lies wholly under the town's streets and blocks, the dock apron or the jump lot's pad,
+/// where the terrain would only be drawn to be covered.
+bool UnderTheTown(Vec2 low, Vec2 high) {
+    using namespace plan;
+    const auto within = [&](const Area& area) { return area.Contains(low) && area.Contains(high); };
+    if (within(kDockApron) || within(kJumpLot)) return true;
+    // Inside the ring road's centre line all is carriageway or pavement, but for the bends that round its corners.
+    if (!within({{-kRingX, kRingSouth}, {kRingX, kRingNorth}})) return false;
+    for (const Vec2& corner : {low, high, Vec2{low.x, high.y}, Vec2{high.x, low.y}}) {
+        const bool bendX = std::abs(corner.x) > kRingX - kRingCorner;
+        const bool bendZ = corner.y > kRingNorth - kRingCorner || corner.y < kRingSouth + kRingCorner;
+        const Vec2 bend{Sign(corner.x) * (kRingX - kRingCorner),
+                        corner.y > 0 ? kRingNorth - kRingCorner : kRingSouth + kRingCorner};
+        if (bendX && bendZ && Distance(corner, bend) > kRingCorner) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 float InlandDistance(Vec2 point) {
@@ -100,7 +118,9 @@ void BuildIslandAndSea(Scene& scene, const CityLooks& looks) {
         {std::make_shared<Texture>(BuildNoiseTexture(256, 12, Color::Hex(0x7a6248), Color::Hex(0x9b8062), 61)), 6},
         {std::make_shared<Texture>(BuildNoiseTexture(256, 10, Color::Hex(0x8a8580), Color::Hex(0xb3aca2), 62)), 9},
     }};
-    AddTerrainDrawing(terrain, *data, BuildTerrainMaterial(*data, layers), 32);
+    const Vec2 origin{kTerrainOrigin.x, kTerrainOrigin.z};
+    AddTerrainDrawing(terrain, *data, BuildTerrainMaterial(*data, layers), 32,
+                      [&](Vec2 low, Vec2 high) { return UnderTheTown(origin + low, origin + high); });
 
     Object& sea = scene.Add("Sea", {{0, plan::kSeaLevel, 0}, kIdentity});
     auto mesh = std::make_shared<Mesh>(BuildPlane({kSeaSize, kSeaSize}, {8, 8}));

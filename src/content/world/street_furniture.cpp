@@ -54,7 +54,7 @@ Kit MakeKit() {
                    .Add(BuildBox({0.45f, 0.2f, 0.95f}, 0.04f), {0, kLampHeight - 0.16f, 2.2f}, kDarkMetal)
                    .Add(BuildBox({0.36f, 0.05f, 0.8f}), {0, kLampHeight - 0.28f, 2.2f}, kLampGlass)
                    .Done("Street lamp");
-    const Mesh lens = BuildSphere(0.12f, 8, 4);
+    const Mesh lens = BuildSphere(0.12f, 6, 3);
     kit.trafficLight = Model()
                            .Add(BuildCylinder(0.2f, 0.6f, 8), {0, 0.3f, 0}, kDarkMetal)
                            .Add(pole, {0, 1.8f, 0}, kPoleGrey, kIdentity, {1, 3.6f, 1})
@@ -113,10 +113,10 @@ Kit MakeKit() {
 
 /// One piece of furniture: it shares its kind's mesh, is culled on its own and may stand in the way.
 Object& Place(Object& parent, std::string name, const MeshRef& mesh, const CityLooks& looks, Vec3 at, float yaw,
-              float poleRadius = 0, float poleHeight = 0) {
+              float poleRadius = 0, float poleHeight = 0, float cullDistance = kFurnitureCullDistance) {
     Object& piece = parent.AddChild(std::move(name), at, Yaw(yaw));
     MeshRenderer& renderer = piece.Add<MeshRenderer>(mesh, looks.painted);
-    renderer.cullDistance = kFurnitureCullDistance;
+    renderer.cullDistance = cullDistance;
     if (poleRadius > 0) {
         auto& pole = piece.Add<CapsuleCollider>();
         pole.radius = poleRadius;
@@ -181,7 +181,7 @@ void Lamps(Object& parent, const RoadTable& table, const Kit& kit, const CityLoo
                 const Vec2 at = centre + Vec2(direction.y, -direction.x) * (reach * side);
                 if (NearAJunction(table, at, 6)) continue;
                 Place(parent, fmt::format("Lamp {}", count++), kit.lamp, looks, Ground(at, plan::kKerbHeight),
-                      YawTowards(centre - at), 0.2f, kLampHeight);
+                      YawTowards(centre - at), 0.2f, kLampHeight, kPoleCullDistance);
             }
         }
     }
@@ -202,7 +202,7 @@ void TrafficLights(Object& parent, const RoadTable& table, const Kit& kit, const
             const Vec2 at =
                 middle + out * (table.Clearance(node) + kCrossingLength + 1.2f) + right * (road.Width() / 2 + 0.9f);
             Place(parent, fmt::format("Traffic Light {}", count++), kit.trafficLight, looks,
-                  Ground(at, plan::kKerbHeight), YawTowards(out), 0.18f, 3.6f);
+                  Ground(at, plan::kKerbHeight), YawTowards(out), 0.18f, 3.6f, kPoleCullDistance);
         }
     }
 }

@@ -10,8 +10,10 @@
 
 namespace slipline::content {
 
-/// m beyond which small repeated things (lamps, trees, benches, poles) are not drawn.
+/// m beyond which small repeated things (trees, benches) are not drawn.
 inline constexpr float kFurnitureCullDistance = 260;
+/// m beyond which thin poles (lamps, traffic lights) are not drawn: further off they are a pixel or two wide.
+inline constexpr float kPoleCullDistance = 170;
 
 /// Street lamps along every road, traffic-light poles at the mouths of signalled junctions, trees on the boulevards,
 /// in the parks, on the open grass and in the hills, palms along the coast road and benches in the parks and on the

@@ -133,6 +133,28 @@ float EndCut(const RoadTable& table, int node, const Road& road) {
     return std::sqrt(std::max(outer * outer - Square(road.Width() / 2), 0.f)) - 0.3f;
 }
 
+/// The coast road's kilometre straight doubles as the island's runway: piano keys and a threshold bar across its
+/// whole width at each end, where a top-speed run starts.
+void RunwayMarkings(const Road& coast, const CityLooks& looks, AreaMeshes& statics) {
+    using namespace plan;
+    const Color white = Color::Hex(0xeae7de);
+    const float half = coast.Width() / 2;
+    constexpr int kKeys = 6;
+    constexpr float kKeyWidth = 1.2f, kKeyLength = 14, kInset = 12;  // m
+    const float end = kCoastX - kCoastTurn - kInset;
+    for (const float direction : {-1.f, 1.f}) {
+        const float threshold = direction * end;
+        const float keysTo = threshold - direction * kKeyLength;
+        PaintStripe(statics, looks.painted, {threshold, kCoastZ - half + 0.3f}, {threshold, kCoastZ + half - 0.3f},
+                    0.9f, white);
+        for (int key = 0; key < kKeys; ++key) {
+            const float across = (static_cast<float>(key) - (kKeys - 1) / 2.f) * (2 * half - 2.5f) / (kKeys - 1);
+            const float from = threshold - direction * 1.5f;
+            PaintStripe(statics, looks.painted, {from, kCoastZ + across}, {keysTo, kCoastZ + across}, kKeyWidth, white);
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<Vec2> Trimmed(const std::vector<Vec2>& line, float fromStart, float fromEnd) {
@@ -184,6 +206,9 @@ void BuildStreets(const RoadTable& table, const CityLooks& looks, AreaMeshes& st
         for (std::size_t i = 0; i + 1 < line.size(); ++i) total += Distance(line[i], line[i + 1]);
         crossing(crossingAtStart, table.Clearance(road.from), total - startCut);
         crossing(crossingAtEnd, total - endCut, table.Clearance(road.to));
+    }
+    for (const Road& road : table.roads) {
+        if (road.name == "Coast Road") RunwayMarkings(road, looks, statics);
     }
     for (int i = 0; i < static_cast<int>(table.nodes.size()); ++i) {
         const RoadNode& node = table.nodes[i];

@@ -27,7 +27,7 @@ Mat4 ProfileAlongX(Vec3 at) {
 void Container(AreaMeshes& statics, const CityLooks& looks, Vec3 foot, float yaw, Color color) {
     const Quat turn = Yaw(yaw);
     const Vec3 middle = foot + Vec3(0, kContainerHeight / 2, 0);
-    statics.DrawSolid(looks.painted, BuildBox(kLongContainer, 0, color), Placement(middle, turn), looks.concrete);
+    statics.DrawSolid(looks.corrugated, BuildBox(kLongContainer, 0, color), Placement(middle, turn), looks.concrete);
     // Darker rails top and bottom, and the doors' frame at one end, so that it reads as a box of steel.
     const Color rail = color.Shaded(0.7f);
     for (const float y : {0.08f, kContainerHeight - 0.08f}) {
@@ -77,6 +77,55 @@ void Crane(AreaMeshes& statics, const CityLooks& looks, Vec2 at, Color color) {
     }
 }
 
+/// The paint of a working quay: crane rails along the edge, the double yellow line of the cranes' reach, the bays of
+/// the container stacks, and the rubber that drifting cars have left on the open concrete.
+void DockMarkings(AreaMeshes& statics, const CityLooks& looks, const std::vector<std::pair<float, float>>& stackRuns,
+                  float stackFront) {
+    using namespace plan;
+    const Area& apron = kDockApron;
+    const Color yellow = Color::Hex(0xd9ae3c), white = Color::Hex(0xe4e1d8), steel = Color::Hex(0x3b3d40);
+    const Color rubber = Color::Hex(0x2e2e30);
+    const auto line = [&](Vec2 from, Vec2 to, float width, Color color) {
+        PaintStripe(statics, looks.painted, from, to, width, color);
+    };
+    const float railZ = apron.min.y + 9;  // the cranes' middle, between their legs
+    for (const float z : {railZ - 8, railZ + 8}) line({apron.min.x + 1, z}, {apron.max.x - 1, z}, 0.3f, steel);
+    for (const float z : {railZ + 11, railZ + 11.5f}) line({apron.min.x + 1, z}, {apron.max.x - 1, z}, 0.22f, yellow);
+    line({apron.min.x + 1, apron.min.y + 0.9f}, {apron.max.x - 1, apron.min.y + 0.9f}, 0.3f, yellow);
+
+    // A bay line at every gap of the stacks, and a dashed lane in front of them.
+    for (const auto& [fromX, toX] : stackRuns) {
+        for (float x = fromX - 0.3f; x <= toX + 0.3f; x += kLongContainer.x + 0.6f) {
+            line({x, stackFront - 1.5f}, {x, apron.max.y - 2}, 0.15f, white);
+        }
+        for (float x = fromX; x + 3 < toX; x += 6) line({x, stackFront - 4}, {x + 3, stackFront - 4}, 0.18f, white);
+    }
+
+    // Donuts and arcs of tyre marks in the middle of the apron, each two tracks a car's width apart.
+    struct Arc {
+        Vec2 centre;
+        float radius, from, to;  ///< m, and degrees round from +x.
+    };
+    constexpr Arc kArcs[] = {
+        {{-95, -445}, 11, 0, 330},   {{-70, -432}, 16, 150, 300}, {{-130, -452}, 9, -40, 200},
+        {{20, -440}, 14, 200, 460},  {{60, -462}, 22, 100, 190},  {{-200, -430}, 13, -90, 120},
+        {{-250, -448}, 10, 30, 380}, {{-235, -470}, 17, 90, 210}, {{70, -485}, 12, -60, 250},
+        {{-20, -470}, 8, 0, 360},
+    };
+    for (const Arc& arc : kArcs) {
+        for (const float track : {-0.8f, 0.8f}) {
+            const float radius = arc.radius + track;
+            const float step = 12;  // degrees a segment
+            for (float angle = arc.from; angle < arc.to; angle += step) {
+                const float a = angle * kDegToRad, b = std::min(angle + step, arc.to) * kDegToRad;
+                const Vec2 p = arc.centre + radius * Vec2(std::cos(a), std::sin(a));
+                const Vec2 q = arc.centre + radius * Vec2(std::cos(b), std::sin(b));
+                line(p, q, 0.34f, rubber);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void BuildDocks(const CityLooks& looks, AreaMeshes& statics) {
@@ -119,6 +168,8 @@ void BuildDocks(const CityLooks& looks, AreaMeshes& statics) {
     };
     stacks(apron.min.x + 4, -150, apron.max.y - 6, 3);
     stacks(40, 190, apron.max.y - 6, 3);
+    const float stackFront = apron.max.y - 6 - 2 * (kLongContainer.z + 0.3f) - kLongContainer.z / 2;
+    DockMarkings(statics, looks, {{apron.min.x + 4, -150}, {40, 190}}, stackFront);
     // A loose pair of rows mid-apron to drift round.
     for (int i = 0; i < 4; ++i) {
         Container(statics, looks, {-60 + i * 14.f, 0, -455}, 0, dice.Pick(colours));
@@ -171,6 +222,20 @@ void BuildJumpLot(const CityLooks& looks, AreaMeshes& statics) {
     barriers({lot.max.x - 1.5f, lot.min.y + 40}, {lot.max.x - 1.5f, lot.max.y - 2});
     barriers({lot.min.x + 3, lot.max.y - 1.5f}, {lot.max.x - 3, lot.max.y - 1.5f});
     const float start = lot.min.y + 90;
+    // Each ramp's run-up marked out in white from the lot's south end, with a yellow start bar across all three.
+    const Color white = Color::Hex(0xe4e1d8), yellow = Color::Hex(0xd9ae3c);
+    constexpr std::array<std::pair<float, float>, 3> kRunUps{{{-562, 8}, {-512, 10}, {-462, 12}}};
+    for (int i = 0; i < 3; ++i) {
+        const auto [x, width] = kRunUps[i];
+        const float foot = start - 10.f * i;
+        for (const float side : {-1.f, 1.f}) {
+            const float edge = x + side * (width / 2 + 0.4f);
+            for (float z = lot.min.y + 8; z + 2 < foot - 2; z += 5) {
+                PaintStripe(statics, looks.painted, {edge, z}, {edge, z + 2.5f}, 0.25f, white);
+            }
+        }
+    }
+    PaintStripe(statics, looks.painted, {lot.min.x + 4, lot.min.y + 12}, {lot.max.x - 4, lot.min.y + 12}, 0.6f, yellow);
     wedge({-562, 0, start}, 10, 1.6f, 8);
     wedge({-512, 0, start - 10}, 18, 3.4f, 10);
     wedge({-462, 0, start - 20}, 24, 5, 12, 14, 24);

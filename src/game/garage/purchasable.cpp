@@ -88,6 +88,9 @@ void KZ_UIPurchasable::OnPointerClick(const PointerEvent&) {
         SetEnabled(false);
         return;
     }
+    // A button of the same name may have bought it since this one was enabled: it is not sold twice.
+    const std::string key = UnlockedKey(object.name);
+    if (!unlocked && Prefs::Has(key)) unlocked = true;
     if (unlocked) return;
     const int coins = KZ_API::GetCoins();
     if (coins < price) {
@@ -96,7 +99,7 @@ void KZ_UIPurchasable::OnPointerClick(const PointerEvent&) {
     }
     unlocked = true;
     KZ_API::ConsumeCoins(price);
-    Prefs::SetInt(UnlockedKey(object.name), 1);
+    Prefs::SetInt(key, 1);
     PlayPurchaseSound(object, unlockAudioclip);
 }
 

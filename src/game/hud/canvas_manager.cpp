@@ -67,7 +67,8 @@ KZ_UICanvasManager* KZ_UICanvasManager::Instance() { return FindInstance<KZ_UICa
 
 std::string KZ_UICanvasManager::FormatTimer(float seconds) {
     if (seconds == -1) return {};
-    const double timer = seconds;
+    // A timed race ends in the frame that takes its clock past zero; it shows zero, not a negative hundredth.
+    const double timer = std::max(seconds, 0.f);
     const int minutes = static_cast<int>(timer / 60);
     const int wholeSeconds = static_cast<int>(std::fmod(timer, 60));
     const int hundredths = static_cast<int>(std::fmod(timer * 100, 100));

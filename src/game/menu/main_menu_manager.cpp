@@ -8,11 +8,13 @@
 #include "game/race/player_manager.h"
 #include "game/widgets/horizontal_selector.h"
 #include "game/widgets/informer.h"
+#include "online/sync/vehicle_sync.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/random.h"
 #include "platform/core/text.h"
 #include "platform/core/time.h"
 #include "platform/host/application.h"
+#include "platform/net/network_view.h"
 #include "platform/scene/find.h"
 #include "platform/scene/scenes.h"
 #include "platform/storage/prefs.h"
@@ -132,6 +134,9 @@ void KZ_MainMenuManager::CreateCars() {
             instantiatedPlayerCars.emplace_back();
             continue;
         }
+        // Showroom cars are never anybody's copy in a room.
+        if (QVX_AurexSync* const sync = car->object.Get<QVX_AurexSync>()) sync->Destroy();
+        if (NetworkView* const view = car->object.Get<NetworkView>()) view->Destroy();
         instantiatedPlayerCars.emplace_back(car->object);
         car->object.SetActive(false);
         if (QVX_Lights* const lights = car->Lights()) lights->lowBeamHeadlights = headlightsEnabled;
@@ -305,14 +310,15 @@ void KZ_MainMenuManager::ShowPerformance() {
     if (QVX_VehicleUpgrade_UpgradeManager* const upgrades = customizer ? customizer->UpgradeManager() : nullptr) {
         // A path's figures count only once it has taken its stock value from the car.
         const auto top = [](const QVX_VehicleUpgrade_Level& part) -> std::optional<float> {
-            return part.stock > 0 ? std::optional(part.stock * part.efficiency) : std::nullopt;
+            return part.Stock() > 0 ? std::optional(part.Stock() * part.efficiency) : std::nullopt;
         };
         if (const auto value = top(upgrades->Engine())) torqueMax = *value / kFullTorque;
         if (const auto value = top(upgrades->Handling())) tractionMax = *value / kFullTraction;
         if (const auto value = top(upgrades->Brake())) brakingMax = *value / kFullBrake;
         const QVX_VehicleUpgrade_Speed& ratio = upgrades->Speed();
-        if (ratio.stock > 0) {
-            topSpeedMax = SpeedShare(Lerp(ratio.stock, kShortestDrive * ratio.stock, Clamp01(ratio.efficiency - 1)));
+        if (ratio.defRatio > 0) {
+            topSpeedMax =
+                SpeedShare(Lerp(ratio.defRatio, kShortestDrive * ratio.defRatio, Clamp01(ratio.efficiency - 1)));
         }
     }
     Ease(engineMax, torqueMax);

@@ -2,6 +2,7 @@
 
 #include "game/profile/settings.h"
 #include "platform/core/context.h"
+#include "platform/core/math.h"
 #include "platform/scene/template.h"
 #include "platform/storage/prefs.h"
 #include "vehicle/core/typed_prefs.h"
@@ -15,6 +16,10 @@ struct ProfileEvents {
 };
 
 constexpr int kOwned = 1;
+
+/// Sums that stop at the ends of int instead of overflowing.
+int SaturatingAdd(int a, int b) { return TruncateToInt(static_cast<double>(a) + b); }
+int SaturatingSubtract(int a, int b) { return TruncateToInt(static_cast<double>(a) - b); }
 constexpr int kDefaultScene = 1;
 
 /// The ownership key of a catalogue car; empty for an index that has no car.
@@ -75,7 +80,9 @@ std::vector<std::string> KZ_API::GetUnlockedVehicles() {
 int KZ_API::GetVehicle() { return Prefs::GetInt(kPlayerVehicle, 0); }
 void KZ_API::SetVehicle(int vehicleIndex) { Prefs::SetInt(kPlayerVehicle, vehicleIndex); }
 
-void KZ_API::AddDriftPoints(int addedPoints) { Prefs::SetInt(kDriftPoints, addedPoints + GetDriftPoints()); }
+void KZ_API::AddDriftPoints(int addedPoints) {
+    Prefs::SetInt(kDriftPoints, SaturatingAdd(addedPoints, GetDriftPoints()));
+}
 int KZ_API::GetDriftPoints() { return Prefs::GetInt(kDriftPoints, 0); }
 
 int KZ_API::GetCoins() {
@@ -83,14 +90,15 @@ int KZ_API::GetCoins() {
     return Prefs::GetInt(kCurrency, settings ? settings->startCurrency : 0);
 }
 
+// Sums stop at the ends of int: a rich player who earns more stays rich, and one who spends past the bottom stays in
+// debt, where wrapping round would turn the one into the other.
 void KZ_API::AddCoins(int add) {
-    // Plain 32-bit arithmetic that wraps instead of being undefined.
-    Prefs::SetInt(kCurrency, static_cast<int>(static_cast<unsigned>(add) + static_cast<unsigned>(GetCoins())));
+    Prefs::SetInt(kCurrency, SaturatingAdd(add, GetCoins()));
     OnPlayerCoinsChanged().Raise();
 }
 
 void KZ_API::ConsumeCoins(int consume) {
-    Prefs::SetInt(kCurrency, static_cast<int>(static_cast<unsigned>(GetCoins()) - static_cast<unsigned>(consume)));
+    Prefs::SetInt(kCurrency, SaturatingSubtract(GetCoins(), consume));
     OnPlayerCoinsChanged().Raise();
 }
 

@@ -9,7 +9,8 @@ namespace slipline {
 
 /// The player's profile: name, coins, owned cars, chosen car, lifetime drift points, offline or online, game type and
 /// gameplay scene. It keeps nothing itself: every call reads or writes the saved settings, so no two callers disagree
-/// and nothing has to be loaded or saved. Coins may go negative; callers check the balance before they spend.
+/// and nothing has to be loaded or saved. Coins may go negative; callers check the balance before they spend. Sums of
+/// coins and of drift points stop at the ends of int rather than wrap round.
 struct KZ_API {
     /// Saved-settings keys.
     static constexpr const char* kPlayerName = "PlayerName";

@@ -85,7 +85,7 @@ struct KZ_SceneResources {
     static KZ_SceneResources* Instance();
 };
 
-/// The game's version, for the menu's corner.
+/// The version of the build. Kept for the content; the game reads none of it.
 struct KZ_Version {
     static constexpr const char* version = "1.0.0";
 };

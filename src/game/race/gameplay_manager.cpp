@@ -258,8 +258,9 @@ bool KZ_GameplayManager::SortByCoins(const KZ_PlayerManager& a, const KZ_PlayerM
 
 void KZ_GameplayManager::SaveCoins() {
     if (!currentPlayerCar) return;
-    KZ_API::AddCoins(static_cast<int>(currentPlayerCar->currentDriftCoins));
-    KZ_API::AddDriftPoints(static_cast<int>(currentPlayerCar->currentDriftPoints));
+    // Truncated; a combo beyond the range of int banks the most that the profile holds.
+    KZ_API::AddCoins(TruncateToInt(currentPlayerCar->currentDriftCoins));
+    KZ_API::AddDriftPoints(TruncateToInt(currentPlayerCar->currentDriftPoints));
 }
 
 void KZ_GameplayManager::GetAurexViewByNickname(const std::string& nickname) {

@@ -116,10 +116,11 @@ void KZ_PlayerManager::CheckGroundGap() {
     const Vec3 wheelPosition = wheel->object.Position();
     const auto hit = Physics::Raycast(wheelPosition, -kUp, kGroundProbe);
     if (!hit) return;
-    // The car's origin lies on the ground below its wheels' tops, so the tyre at half its travel touches the ground.
+    // The tyre at half its travel touches the ground, and the car's origin keeps its height from the wheel's top,
+    // whether it lies above it or, as on the game's cars, on the ground below it.
     Vec3 position = object.Position();
     const float resting =
-        hit->point.y + wheel->radius + wheel->suspensionDistance * 0.5f - std::abs(wheelPosition.y - position.y);
+        hit->point.y + wheel->radius + wheel->suspensionDistance * 0.5f + (position.y - wheelPosition.y);
     if (std::abs(resting - position.y) < kGroundSnapTolerance) return;
     position.y = resting;
     object.SetPosition(position);
@@ -182,7 +183,7 @@ void KZ_PlayerManager::BankCombo() {
 void KZ_PlayerManager::UpdateMultiplier() {
     // The combo passes through every thousand, so only these steps are needed: below 10,000 points the combo pays ten
     // times, from there on twice.
-    switch (static_cast<int>(std::floor(currentDriftPoints / 1000))) {
+    switch (FloorToInt(currentDriftPoints / 1000)) {
         case 0:
         case 1:
         case 3:

@@ -33,6 +33,9 @@ public:
     Shader shader = Shader::Lit;
     /// Drawn from both sides, such as leaves and glass panes.
     bool doubleSided = false;
+    /// Opaque surfaces draw in rising order, near to far within each. Ground that everything else stands on draws
+    /// late, so that the pixels which roads, buildings and cars cover are never shaded for it.
+    int drawOrder = 0;
 
     Material() = default;
     explicit Material(Shader kind, Color color = kWhite, std::string name = {});
@@ -61,6 +64,9 @@ private:
 };
 
 using MaterialRef = std::shared_ptr<const Material>;
+
+/// The draw order of terrain, the sea and other ground under everything.
+inline constexpr int kGroundDrawOrder = 10;
 
 /// Property names, so that a typo is a compile error.
 namespace MaterialProperty {

@@ -125,6 +125,12 @@ Texture OffscreenContext::ReadPixels() {
     return ReadFramebuffer(size_);
 }
 
+void OffscreenContext::Finish() {
+    if (!failure_.empty()) return;
+    MakeCurrent();
+    glFinish();
+}
+
 std::string WritePng(const std::string& path, const Texture& image) {
     const IVec2 size = image.Size();
     if (!stbi_write_png(path.c_str(), size.x, size.y, 4, image.Pixels().data(), size.x * 4)) {

@@ -27,6 +27,9 @@ public:
     void MakeCurrent();
     /// What was drawn, top row first.
     Texture ReadPixels();
+    /// Waits until the device has done everything asked of it so far, as a window's buffer swap would: so that a
+    /// frame can be timed whole.
+    void Finish();
 
     struct Device;
 

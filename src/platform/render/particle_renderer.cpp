@@ -55,7 +55,7 @@ void main() {
     float alpha = vColor.a * cover * (1.0 - vFog);
     vec3 c = vColor.rgb;
     c = (c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14);
-    vec3 color = pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2));
+    vec3 color = sqrt(clamp(c, 0.0, 1.0));
     fragColor = vec4(color * alpha, alpha);
 }
 )";

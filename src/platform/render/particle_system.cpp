@@ -5,6 +5,7 @@
 
 #include "platform/core/time.h"
 #include "platform/render/environment.h"
+#include "platform/render/gamma.h"
 #include "platform/render/lens_flare.h"
 
 namespace slipline {
@@ -12,8 +13,6 @@ namespace {
 
 constexpr float kGravity = 9.81f;          ///< m/s².
 constexpr float kSunShareOnSmoke = 0.45f;  ///< Smoke is lit from every side, so it takes less of the sun than a face.
-
-Vec3 Linear(Color color) { return glm::pow(Vec3(color.r, color.g, color.b), Vec3(2.2f)); }
 
 /// A direction within `degrees` of `axis`.
 Vec3 InCone(Vec3 axis, float degrees, RandomStream& random) {

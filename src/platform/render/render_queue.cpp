@@ -216,8 +216,10 @@ void RenderQueue::Group() {
         opaque.push_back(item);
         run = end;
     }
-    std::stable_sort(opaque.begin(), opaque.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
+    const auto order = [](const DrawItem& item) { return item.material ? item.material->drawOrder : 0; };
+    std::stable_sort(opaque.begin(), opaque.end(), [&](const DrawItem& a, const DrawItem& b) {
+        return order(a) != order(b) ? order(a) < order(b) : a.distance < b.distance;
+    });
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 }

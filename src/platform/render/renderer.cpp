@@ -7,11 +7,13 @@
 #include <GLES3/gl3.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <malloc.h>
 
 #include "platform/core/log.h"
 #include "platform/render/blob_shadow.h"
 #include "platform/render/camera.h"
 #include "platform/render/environment.h"
+#include "platform/render/gamma.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_renderer.h"
@@ -34,8 +36,6 @@ constexpr int kInstanceLocation = 4;
 constexpr GLsizei kVertexStride = 36;  // position, normal, uv as floats; colour as four bytes
 constexpr int kBloomDivisor = 4;       // the bloom is blurred at this fraction of the scene's size
 constexpr int kPurgePeriod = 120;      // frames between sweeps of the caches for dead meshes and textures
-
-Vec3 Linear(Color color) { return glm::pow(Vec3(color.r, color.g, color.b), Vec3(2.2f)); }
 
 std::uint32_t PackColor(Color color) {
     const auto byte = [](float channel) { return static_cast<std::uint32_t>(std::lround(Clamp01(channel) * 255)); };
@@ -89,7 +89,9 @@ GLuint Link(const char* vertex, const char* fragment, const std::string& defines
 /// The uniforms of a program, looked up once.
 struct Program {
     GLuint id = 0;
-    std::unordered_map<std::string, GLint> locations;
+    /// Keyed by the name's address: the names are literals of this file, so a draw looks them up without making or
+    /// hashing a string. The same name at two addresses only takes two entries.
+    std::unordered_map<const char*, GLint> locations;
     std::uint32_t passStamp = 0;  ///< The pass whose shared uniforms it holds.
 
     GLint operator[](const char* name) {
@@ -102,12 +104,16 @@ struct Program {
 /// Which variant of the surface program a draw needs.
 struct SurfaceKey {
     Material::Shader shader;
-    bool textured, shadows, softShadows, fog, lights;
+    bool textured, glossy, shadows, softShadows, fog, lights;
 
     int Index() const {
-        return static_cast<int>(shader) << 5 | textured << 4 | shadows << 3 | softShadows << 2 | fog << 1 | lights;
+        return static_cast<int>(shader) << 6 | textured << 5 | glossy << 4 | shadows << 3 | softShadows << 2 |
+               fog << 1 | lights;
     }
 };
+
+/// Below this smoothness a surface shows no sun highlight worth its cost.
+constexpr float kGlossyFrom = 0.2f;
 
 struct MeshOnDevice {
     std::weak_ptr<const Mesh> owner;
@@ -147,6 +153,8 @@ struct Pass {
     Vec2 fog{1e9f, 0};
     Vec3 shadowFade{1e9f, 0, 0};
     float shadowNormalOffset = 0;
+    Vec3 grade{1, 1, 0};        ///< Contrast, saturation and vignette; neutral without post-processing.
+    Vec4 viewport{0, 0, 1, 1};  ///< x and y in pixels of the drawn target, then 1 / width and 1 / height.
     bool shadows = false, softShadows = false, fog_ = false;
     int maxLights = 0;
 };
@@ -179,13 +187,14 @@ private:
     void DrawItems(const std::vector<DrawItem>& items, const Pass& pass, bool blended);
     void DrawSky(const Pass& pass);
     void DrawBlobs(const Pass& pass, const ViewSetup& view);
-    void PostProcess(const Target& scene, Vec4 sceneRect, GLint target, Vec4 targetRect,
-                     const PostProcessVolume& volume);
+    /// Adds the glow of the bright parts of what is drawn in `rect` of `framebuffer` over it.
+    void Bloom(GLuint framebuffer, Vec4 rect, const PostProcessVolume& volume);
     void DrawOverlay(const DrawList2D& overlay, IVec2 pixels);
 
     Program* Surface(const SurfaceKey& key);
     Program& Fixed(Program& program, const char* vertex, const char* fragment);
     void SetAtmosphere(Program& program);
+    void SetGrade(Program& program, const Pass& pass);
     void SetLights(Program& program, const DrawItem& item, int maxLights);
     void BindTerrainLayers(Program& program, const Material& material);
     MeshOnDevice& Upload(const MeshRef& mesh);
@@ -214,11 +223,11 @@ private:
     std::unordered_map<const Mesh*, MeshOnDevice> meshes_;
     std::unordered_map<const Texture*, TextureOnDevice> textures_;
     std::unordered_map<int, Program> surfaces_;
-    Program depth_, sky_, blob_, overlay_, bright_, blur_, composite_;
+    Program depth_, sky_, blob_, overlay_, bright_, blur_, bloom_;
     GLuint instanceBuffer_ = 0, blobVao_ = 0, blobBuffer_ = 0, overlayVao_ = 0, overlayVertices_ = 0,
            overlayIndices_ = 0, emptyVao_ = 0, white_ = 0, shadowMap_ = 0, shadowFramebuffer_ = 0;
     int shadowMapSize_ = 0;
-    Target scene_, bloomA_, bloomB_;
+    Target scene_, bloomHalf_, bloomA_, bloomB_;
     std::vector<float> blobVertices_;
     ParticleRenderer particles_;
     WorldTextRenderer texts_;
@@ -241,6 +250,10 @@ bool Renderer::Device::Init(std::string& failure) {
         failure = fmt::format("OpenGL ES 3.0 is needed, and this context offers \"{}\"", version);
         return false;
     }
+    // The driver takes and frees megabytes for every frame's vertices; handing them back to the system each time
+    // costs the drawing thread page faults on every frame, so freed memory is kept for the next one.
+    constexpr int kKeptFreeBytes = 64 << 20;
+    mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes);
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &blobVao_);
@@ -293,10 +306,10 @@ void Renderer::Device::Release() {
     }
     for (auto& [key, texture] : textures_) glDeleteTextures(1, &texture.id);
     for (auto& [key, program] : surfaces_) glDeleteProgram(program.id);
-    for (Program* program : {&depth_, &sky_, &blob_, &overlay_, &bright_, &blur_, &composite_}) {
+    for (Program* program : {&depth_, &sky_, &blob_, &overlay_, &bright_, &blur_, &bloom_}) {
         if (program->id) glDeleteProgram(program->id);
     }
-    for (Target* target : {&scene_, &bloomA_, &bloomB_}) {
+    for (Target* target : {&scene_, &bloomHalf_, &bloomA_, &bloomB_}) {
         glDeleteFramebuffers(1, &target->framebuffer);
         glDeleteTextures(1, &target->color);
         glDeleteRenderbuffers(1, &target->depth);
@@ -339,6 +352,7 @@ Program* Renderer::Device::Surface(const SurfaceKey& key) {
         define(key.shader == Material::Shader::Emissive || key.shader == Material::Shader::Transparent, "EMISSIVE");
         define(key.shader == Material::Shader::Terrain, "TERRAIN");
         define(key.textured, "TEXTURED");
+        define(key.glossy, "GLOSSY");
         define(key.shadows, "SHADOWS");
         define(key.softShadows, "SOFT_SHADOWS");
         define(key.fog, "FOG");
@@ -575,7 +589,9 @@ void Renderer::Device::DrawCamera(const Camera& camera, IVec2 pixels, GLint targ
     }();
     const bool post = camera.postProcessing && settings.postProcessing && quality.postProcessing && volume;
     const float scale = quality.resolutionScale;
-    const bool offscreen = post || scale < 1;
+    // Post-processing needs no target of its own: the grade is applied as pixels are written, and the bloom is added
+    // over them. Only a lower resolution draws elsewhere first.
+    const bool offscreen = scale < 1;
 
     // The viewport on the target, from the bottom left as the device counts.
     const Vec4 topLeft = camera.PixelViewport(pixels);
@@ -602,6 +618,8 @@ void Renderer::Device::DrawCamera(const Camera& camera, IVec2 pixels, GLint targ
     pass.maxLights = lights_.empty() ? 0 : std::min(quality.maxLights, kMaxLights);
     pass.shadows = settings.shadows && quality.shadows;
     pass.softShadows = pass.shadows && quality.shadowMapSize >= 2048;
+    if (post) pass.grade = {volume->contrast, volume->saturation, volume->vignette};
+    pass.viewport = {sceneRect.x, sceneRect.y, 1 / sceneRect.z, 1 / sceneRect.w};
     ++passStamp_;
 
     if (pass.shadows) RenderShadowMap(camera, quality, pass);
@@ -648,9 +666,9 @@ void Renderer::Device::DrawCamera(const Camera& camera, IVec2 pixels, GLint targ
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 
-    if (post) {
-        PostProcess(scene_, sceneRect, target, targetRect, *volume);
-    } else if (offscreen) {
+    const GLuint drawn = offscreen ? scene_.framebuffer : static_cast<GLuint>(target);
+    if (post && volume->bloomIntensity > 0) Bloom(drawn, sceneRect, *volume);
+    if (offscreen) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
         glBlitFramebuffer(GLint(sceneRect.x), GLint(sceneRect.y), GLint(sceneRect.x + sceneRect.z),
@@ -757,6 +775,11 @@ void Renderer::Device::SetAtmosphere(Program& program) {
     glUniform3fv(program["uSunColor"], 1, glm::value_ptr(sunColor_));
 }
 
+void Renderer::Device::SetGrade(Program& program, const Pass& pass) {
+    glUniform3fv(program["uGrade"], 1, glm::value_ptr(pass.grade));
+    glUniform4fv(program["uViewport"], 1, glm::value_ptr(pass.viewport));
+}
+
 void Renderer::Device::SetLights(Program& program, const DrawItem& item, int maxLights) {
     // The lights that reach the item brightest, as they fall off towards its nearest point. Distance alone can't
     // choose for a wide item such as the ground, which every lamp of a car is equally near; vertex lights come after
@@ -839,8 +862,12 @@ void Renderer::Device::DrawItems(const std::vector<DrawItem>& items, const Pass&
         const Material& material = *item.material;
         const TextureRef texture = material.GetTexture(MaterialProperty::kMainTexture);
         const bool lit = material.shader != Material::Shader::Unlit;
-        const SurfaceKey key{material.shader,         texture != nullptr, lit && pass.shadows,
-                             pass.softShadows && lit, pass.fog_,          lit && pass.maxLights > 0};
+        const bool paint = material.shader == Material::Shader::CarPaint;
+        const float smoothness = material.GetFloat(MaterialProperty::kSmoothness, paint ? 0.85f : 0.2f);
+        const bool glossy = lit && (paint || smoothness >= kGlossyFrom);
+        const SurfaceKey key{material.shader,          texture != nullptr,      glossy,
+                             lit && pass.shadows,      pass.softShadows && lit, pass.fog_,
+                             lit && pass.maxLights > 0};
         Program* const program = Surface(key);
         if (!program) continue;
         if (program != current) {
@@ -861,6 +888,7 @@ void Renderer::Device::DrawItems(const std::vector<DrawItem>& items, const Pass&
                 glUniform1i(p["uTexture"], 0);
                 glUniform1i(p["uShadowMap"], 1);
                 SetAtmosphere(p);
+                SetGrade(p, pass);
             }
             if (key.shadows) {
                 glActiveTexture(GL_TEXTURE1);
@@ -872,8 +900,8 @@ void Renderer::Device::DrawItems(const std::vector<DrawItem>& items, const Pass&
         const Color color = material.GetColor(MaterialProperty::kColor);
         glUniform4fv(p["uColor"], 1, glm::value_ptr(Vec4(Linear(color), color.a)));
         glUniform1f(p["uTiling"], material.GetFloat(MaterialProperty::kTiling, 1));
-        const bool paint = material.shader == Material::Shader::CarPaint;
-        glUniform1f(p["uSmoothness"], material.GetFloat(MaterialProperty::kSmoothness, paint ? 0.85f : 0.2f));
+        glUniform1f(p["uSmoothness"], smoothness);
+        glUniform1f(p["uSpecularPower"], std::exp2(2 + smoothness * 9));
         glUniform3fv(p["uHighlight"], 1,
                      glm::value_ptr(Linear(material.GetColor(MaterialProperty::kHighlight, paint ? kWhite : kGray))));
         glUniform1f(p["uReflection"], material.GetFloat(MaterialProperty::kReflection, paint ? 0.6f : 0));
@@ -903,6 +931,7 @@ void Renderer::Device::DrawSky(const Pass& pass) {
     if (!program.id) return;
     glUseProgram(program.id);
     SetAtmosphere(program);
+    SetGrade(program, pass);
     glUniformMatrix4fv(program["uInverseViewProjection"], 1, GL_FALSE,
                        glm::value_ptr(glm::inverse(pass.viewProjection)));
     glUniform3fv(program["uCameraPosition"], 1, glm::value_ptr(pass.eye));
@@ -962,35 +991,45 @@ void Renderer::Device::DrawBlobs(const Pass& pass, const ViewSetup& view) {
     glDepthMask(GL_TRUE);
 }
 
-void Renderer::Device::PostProcess(const Target& scene, Vec4 sceneRect, GLint target, Vec4 targetRect,
-                                   const PostProcessVolume& volume) {
-    const IVec2 bloomSize = glm::max(scene.size / kBloomDivisor, IVec2(1));
+void Renderer::Device::Bloom(GLuint framebuffer, Vec4 rect, const PostProcessVolume& volume) {
+    Program& bright = Fixed(bright_, shaders::kScreenVertex, shaders::kBrightFragment);
+    Program& blur = Fixed(blur_, shaders::kScreenVertex, shaders::kBlurFragment);
+    Program& add = Fixed(bloom_, shaders::kScreenVertex, shaders::kBloomFragment);
+    if (!bright.id || !blur.id || !add.id) return;
+    const IVec2 size{static_cast<int>(rect.z), static_cast<int>(rect.w)};
+    const IVec2 halfSize = glm::max(size / 2, IVec2(1));
+    const IVec2 bloomSize = glm::max(size / kBloomDivisor, IVec2(1));
+    EnsureTarget(bloomHalf_, halfSize, false);
     EnsureTarget(bloomA_, bloomSize, false);
     EnsureTarget(bloomB_, bloomSize, false);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVao_);
-    const Vec2 sceneTexel = 1.f / Vec2(scene.size);
-    const Vec2 bloomTexel = 1.f / Vec2(bloomSize);
 
-    Program& bright = Fixed(bright_, shaders::kScreenVertex, shaders::kBrightFragment);
-    Program& blur = Fixed(blur_, shaders::kScreenVertex, shaders::kBlurFragment);
-    Program& composite = Fixed(composite_, shaders::kScreenVertex, shaders::kCompositeFragment);
-    if (!bright.id || !blur.id || !composite.id) return;
+    // A filtered copy at half size, which the bright pass reads in four filtered taps: each bloom texel gathers the
+    // pixels round it, so that a small bright thing glows steadily as it moves.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, bloomHalf_.framebuffer);
+    glBlitFramebuffer(GLint(rect.x), GLint(rect.y), GLint(rect.x + rect.z), GLint(rect.y + rect.w), 0, 0, halfSize.x,
+                      halfSize.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    ++stats_->drawCalls;
+    stats_->triangles += 2;
 
     glBindFramebuffer(GL_FRAMEBUFFER, bloomA_.framebuffer);
     glViewport(0, 0, bloomSize.x, bloomSize.y);
     glUseProgram(bright.id);
     glUniform1i(bright["uSource"], 0);
-    glUniform2fv(bright["uTexel"], 1, glm::value_ptr(sceneTexel));
+    glUniform2fv(bright["uTexel"], 1, glm::value_ptr(1.f / Vec2(halfSize)));
     glUniform1f(bright["uThreshold"], volume.bloomThreshold);
-    glBindTexture(GL_TEXTURE_2D, scene.color);
+    glBindTexture(GL_TEXTURE_2D, bloomHalf_.color);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     Count(3);
 
     glUseProgram(blur.id);
     glUniform1i(blur["uSource"], 0);
+    const Vec2 bloomTexel = 1.f / Vec2(bloomSize);
     const std::array<std::pair<const Target*, const Target*>, 2> steps{{{&bloomA_, &bloomB_}, {&bloomB_, &bloomA_}}};
     for (int i = 0; i < 2; ++i) {
         glBindFramebuffer(GL_FRAMEBUFFER, steps[i].second->framebuffer);
@@ -1000,25 +1039,18 @@ void Renderer::Device::PostProcess(const Target& scene, Vec4 sceneRect, GLint ta
         Count(3);
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glViewport(GLint(targetRect.x), GLint(targetRect.y), GLsizei(targetRect.z), GLsizei(targetRect.w));
-    glUseProgram(composite.id);
-    glUniform1i(composite["uScene"], 0);
-    glUniform1i(composite["uBloom"], 1);
-    glUniform1f(composite["uBloomIntensity"], volume.bloomIntensity);
-    glUniform1f(composite["uContrast"], volume.contrast);
-    glUniform1f(composite["uSaturation"], volume.saturation);
-    glUniform1f(composite["uVignette"], volume.vignette);
-    glActiveTexture(GL_TEXTURE1);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(GLint(rect.x), GLint(rect.y), GLsizei(rect.z), GLsizei(rect.w));
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+    glUseProgram(add.id);
+    glUniform1i(add["uBloom"], 0);
+    glUniform1f(add["uBloomIntensity"], volume.bloomIntensity);
     glBindTexture(GL_TEXTURE_2D, bloomA_.color);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, scene.color);
-    // Only this camera's part of the scene target, which may be smaller than the whole.
-    const Vec4 uvRect{sceneRect.x * sceneTexel.x, sceneRect.y * sceneTexel.y, sceneRect.z * sceneTexel.x,
-                      sceneRect.w * sceneTexel.y};
-    glUniform4fv(composite["uUvRect"], 1, glm::value_ptr(uvRect));
     glDrawArrays(GL_TRIANGLES, 0, 3);
     Count(3);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
 }

@@ -2,26 +2,45 @@
 
 namespace slipline::shaders {
 
-// The sky and the fog share one colour function, so that fogged land meets the horizon without a seam. Colours are
-// lit in linear space; a filmic curve and the sRGB encoding come last.
-#define SLIPLINE_ATMOSPHERE                                                                   \
-    "uniform vec3 uSkyZenith;\n"                                                              \
-    "uniform vec3 uSkyHorizon;\n"                                                             \
-    "uniform vec3 uSkyGround;\n"                                                              \
-    "uniform vec3 uSunDirection;\n"                                                           \
-    "uniform vec3 uSunColor;\n"                                                               \
-    "vec3 HorizonColor(vec3 dir) {\n"                                                         \
-    "    float toSun = max(dot(dir, uSunDirection), 0.0);\n"                                  \
-    "    return uSkyHorizon + uSunColor * (0.10 * pow(toSun, 6.0) + 0.05 * toSun * toSun);\n" \
-    "}\n"                                                                                     \
-    "vec3 SkyColor(vec3 dir) {\n"                                                             \
-    "    vec3 horizon = HorizonColor(dir);\n"                                                 \
-    "    if (dir.y < 0.0) return mix(horizon, uSkyGround, clamp(-dir.y * 4.0, 0.0, 1.0));\n"  \
-    "    return mix(horizon, uSkyZenith, pow(clamp(dir.y, 0.0, 1.0), 0.4));\n"                \
-    "}\n"                                                                                     \
-    "vec3 ToneAndEncode(vec3 c) {\n"                                                          \
-    "    c = (c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14);\n"                     \
-    "    return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2));\n"                                  \
+// The sky and the fog share one colour function, so that fogged land fades into the very sky behind it: a warm band
+// at the horizon that turns blue within the first thirty degrees, as a clear late afternoon does. Colours are
+// lit in linear space; a filmic curve and the encoding come last. Colours are decoded by squaring and encoded by the
+// square root, a gamma of 2 that costs one instruction where a power costs dozens on every pixel.
+#define SLIPLINE_ATMOSPHERE                                                                 \
+    "uniform vec3 uSkyZenith;\n"                                                            \
+    "uniform vec3 uSkyHorizon;\n"                                                           \
+    "uniform vec3 uSkyGround;\n"                                                            \
+    "uniform vec3 uSunDirection;\n"                                                         \
+    "uniform vec3 uSunColor;\n"                                                             \
+    "vec3 HorizonColor(vec3 dir) {\n"                                                       \
+    "    float toSun = max(dot(dir, uSunDirection), 0.0);\n"                                \
+    "    float toSun2 = toSun * toSun;\n"                                                   \
+    "    float glow = 0.10 * toSun2 * toSun2 * toSun2 + 0.05 * toSun2;\n"                   \
+    "    return uSkyHorizon + uSunColor * glow;\n"                                          \
+    "}\n"                                                                                   \
+    "vec3 AirColor(vec3 dir) {\n"                                                           \
+    "    float down = 1.0 - clamp(dir.y, 0.0, 1.0), down2 = down * down;\n"                 \
+    "    return mix(HorizonColor(dir), uSkyZenith, 1.0 - down2 * down2 * down);\n"          \
+    "}\n"                                                                                   \
+    "vec3 SkyColor(vec3 dir) {\n"                                                           \
+    "    float below = clamp(-dir.y * 4.0, 0.0, 1.0);\n"                                    \
+    "    return dir.y < 0.0 ? mix(HorizonColor(dir), uSkyGround, below) : AirColor(dir);\n" \
+    "}\n"                                                                                   \
+    "vec3 ToneAndEncode(vec3 c) {\n"                                                        \
+    "    c = (c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14);\n"                   \
+    "    return sqrt(clamp(c, 0.0, 1.0));\n"                                                \
+    "}\n"
+
+// The colour grade of post-processing, applied as each pixel is written rather than in a pass of its own: saturation
+// and contrast are affine, so they blend as they would over the finished frame. Neutral without post-processing.
+#define SLIPLINE_GRADE                                                                        \
+    "uniform vec3 uGrade;\n"    /* contrast, saturation, vignette */                          \
+    "uniform vec4 uViewport;\n" /* x, y, 1 / width, 1 / height in pixels */                   \
+    "vec3 Grade(vec3 c) {\n"                                                                  \
+    "    float grey = dot(c, vec3(0.2126, 0.7152, 0.0722));\n"                                \
+    "    c = (mix(vec3(grey), c, uGrade.y) - 0.5) * uGrade.x + 0.5;\n"                        \
+    "    vec2 fromCentre = (gl_FragCoord.xy - uViewport.xy) * uViewport.zw - 0.5;\n"          \
+    "    return clamp(c * (1.0 - uGrade.z * dot(fromCentre, fromCentre) * 2.0), 0.0, 1.0);\n" \
     "}\n"
 
 const char* const kSurfaceVertex = R"(
@@ -38,7 +57,9 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+#ifdef SHADOWS
 out vec3 vShadow;
+#endif
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     // The cofactor matrix turns normals right under any scale; the sign keeps them outwards when it mirrors.
@@ -47,9 +68,10 @@ void main() {
     vNormal = cofactor * aNormal * sign(dot(m[0], cofactor[0]));
     vWorld = world.xyz;
     vUv = aUv * uTiling;
-    vColor = vec4(pow(aColor.rgb, vec3(2.2)), aColor.a);
-    vec4 shadow = uShadowMatrix * vec4(world.xyz + normalize(vNormal) * uShadowNormalOffset, 1.0);
-    vShadow = shadow.xyz;
+    vColor = vec4(aColor.rgb * aColor.rgb, aColor.a);
+#ifdef SHADOWS
+    vShadow = (uShadowMatrix * vec4(world.xyz + normalize(vNormal) * uShadowNormalOffset, 1.0)).xyz;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
@@ -61,7 +83,9 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+#ifdef SHADOWS
 in vec3 vShadow;
+#endif
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform vec3 uCameraPosition;
@@ -69,6 +93,7 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec2 uFog;
 uniform float uSmoothness;
+uniform float uSpecularPower;
 uniform vec3 uHighlight;
 uniform float uReflection;
 uniform vec3 uEmission;
@@ -86,7 +111,7 @@ uniform sampler2D uLayer3;
 uniform vec4 uLayerTiling;
 #endif
 out vec4 fragColor;
-)" SLIPLINE_ATMOSPHERE R"(
+)" SLIPLINE_ATMOSPHERE SLIPLINE_GRADE R"(
 float SunShadow() {
 #ifdef SHADOWS
     if (any(lessThan(vShadow, vec3(0.0))) || any(greaterThan(vShadow, vec3(1.0)))) return 1.0;
@@ -117,10 +142,10 @@ void main() {
                 + texture(uLayer1, vWorld.xz * uLayerTiling.y).rgb * share.g
                 + texture(uLayer2, vWorld.xz * uLayerTiling.z).rgb * share.b
                 + texture(uLayer3, vWorld.xz * uLayerTiling.w).rgb * share.a;
-    base.rgb *= pow(ground, vec3(2.2));
+    base.rgb *= ground * ground;
 #elif defined(TEXTURED)
     vec4 texel = texture(uTexture, vUv);
-    base *= vec4(pow(texel.rgb, vec3(2.2)), texel.a);
+    base *= vec4(texel.rgb * texel.rgb, texel.a);
 #endif
     vec3 toEye = uCameraPosition - vWorld;
     float dist = length(toEye);
@@ -147,13 +172,17 @@ void main() {
     }
 #endif
     vec3 color = base.rgb * light;
+#ifdef GLOSSY
+    // Rough surfaces, asphalt, concrete and grass, go without: their highlight is too faint to see.
     vec3 halfway = normalize(uSunDirection + view);
     float nh = max(dot(n, halfway), 0.0);
-    float power = exp2(2.0 + uSmoothness * 9.0);
+    float power = uSpecularPower;
     color += uSunColor * uHighlight * (pow(nh, power) * uSmoothness * shadow * (power + 8.0) / 64.0);
+#endif
 #ifdef CAR_PAINT
     float nv = max(dot(n, view), 0.0);
-    float fresnel = 0.04 + 0.96 * pow(1.0 - nv, 5.0);
+    float grazing = 1.0 - nv, grazing2 = grazing * grazing;
+    float fresnel = 0.04 + 0.96 * grazing2 * grazing2 * grazing;
     vec3 mirrored = SkyColor(reflect(-view, n));
     color = mix(color, mirrored, clamp(uReflection * (0.15 + 0.85 * fresnel), 0.0, 1.0));
     color += uSunColor * (pow(nh, 600.0) * 6.0 * shadow);
@@ -164,9 +193,9 @@ void main() {
 #endif
 #ifdef FOG
     float fog = clamp((dist - uFog.x) * uFog.y, 0.0, 1.0);
-    color = mix(color, HorizonColor(-view), fog * (2.0 - fog));
+    color = mix(color, AirColor(-view), fog * (2.0 - fog));
 #endif
-    fragColor = vec4(ToneAndEncode(color), base.a);
+    fragColor = vec4(Grade(ToneAndEncode(color)), base.a);
 }
 )";
 
@@ -183,28 +212,30 @@ void main() {}
 )";
 
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vDirection;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = corner;
+    // Towards the far plane, kept homogeneous: it then varies linearly across the screen, so each pixel only
+    // normalises it.
+    vec4 far = uInverseViewProjection * vec4(corner, 1.0, 1.0);
+    vDirection = far.xyz - uCameraPosition * far.w;
     gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
 precision highp float;
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCameraPosition;
+in vec3 vDirection;
 out vec4 fragColor;
-)" SLIPLINE_ATMOSPHERE R"(
+)" SLIPLINE_ATMOSPHERE SLIPLINE_GRADE R"(
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+    vec3 dir = normalize(vDirection);
     vec3 color = SkyColor(dir);
     float toSun = max(dot(dir, uSunDirection), 0.0);
     color += uSunColor * (smoothstep(0.9993, 0.9997, toSun) * 4.0 + pow(toSun, 300.0) * 0.6);
-    fragColor = vec4(ToneAndEncode(color), 1.0);
+    fragColor = vec4(Grade(ToneAndEncode(color)), 1.0);
 }
 )";
 
@@ -298,27 +329,13 @@ void main() {
 }
 )";
 
-const char* const kCompositeFragment = R"(
+const char* const kBloomFragment = R"(
 precision mediump float;
 in vec2 vUv;
-uniform sampler2D uScene;
 uniform sampler2D uBloom;
 uniform float uBloomIntensity;
-uniform float uContrast;
-uniform float uSaturation;
-uniform float uVignette;
-uniform vec4 uUvRect;
 out vec4 fragColor;
-void main() {
-    vec2 uv = uUvRect.xy + vUv * uUvRect.zw;
-    vec3 c = texture(uScene, uv).rgb + texture(uBloom, uv).rgb * uBloomIntensity;
-    float grey = dot(c, vec3(0.2126, 0.7152, 0.0722));
-    c = mix(vec3(grey), c, uSaturation);
-    c = (c - 0.5) * uContrast + 0.5;
-    vec2 fromCentre = vUv - 0.5;
-    c *= 1.0 - uVignette * dot(fromCentre, fromCentre) * 2.0;
-    fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
-}
+void main() { fragColor = vec4(texture(uBloom, vUv).rgb * uBloomIntensity, 0.0); }
 )";
 
 }  // namespace slipline::shaders

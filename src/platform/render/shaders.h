@@ -7,7 +7,8 @@ namespace slipline::shaders {
 
 /// Every scene surface: the vertex shader takes the model matrix as an instanced attribute.
 extern const char* const kSurfaceVertex;
-/// Defines: UNLIT, CAR_PAINT, EMISSIVE, TEXTURED, SHADOWS, SOFT_SHADOWS, FOG, LIGHTS.
+/// Defines: UNLIT, CAR_PAINT, EMISSIVE, TERRAIN, TEXTURED, GLOSSY (a sun highlight), SHADOWS, SOFT_SHADOWS, FOG,
+/// LIGHTS.
 extern const char* const kSurfaceFragment;
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
@@ -21,6 +22,7 @@ extern const char* const kOverlayFragment;
 extern const char* const kScreenVertex;
 extern const char* const kBrightFragment;
 extern const char* const kBlurFragment;
-extern const char* const kCompositeFragment;
+/// Adds the blurred bright parts over the frame.
+extern const char* const kBloomFragment;
 
 }  // namespace slipline::shaders

@@ -24,6 +24,7 @@ MaterialRef BuildTerrainMaterial(const TerrainData& data, std::span<const Terrai
     auto material = std::make_shared<Material>(Material::Shader::Terrain, kWhite, "Terrain");
     material->SetTexture(MaterialProperty::kMainTexture, std::make_shared<Texture>(BuildSplatTexture(data)));
     material->SetFloat(MaterialProperty::kSmoothness, 0.05f);
+    material->drawOrder = kGroundDrawOrder;
     for (std::size_t i = 0; i < layers.size() && i < kTerrainDrawnLayers; ++i) {
         material->SetTexture(TerrainProperty::kLayer[i], layers[i].texture);
         material->SetFloat(TerrainProperty::kLayerTiling[i], 1 / std::max(layers[i].metresPerTile, 1e-3f));
@@ -31,7 +32,7 @@ MaterialRef BuildTerrainMaterial(const TerrainData& data, std::span<const Terrai
     return material;
 }
 
-Mesh BuildTerrainMesh(const TerrainData& data, IVec2 firstCell, IVec2 cellCount) {
+Mesh BuildTerrainMesh(const TerrainData& data, IVec2 firstCell, IVec2 cellCount, const TerrainCellCovered& covered) {
     Mesh mesh;
     mesh.name = "Terrain block";
     const IVec2 last = glm::min(firstCell + cellCount, data.Samples() - 1);
@@ -53,6 +54,8 @@ Mesh BuildTerrainMesh(const TerrainData& data, IVec2 firstCell, IVec2 cellCount)
     // Clockwise seen from above, cut along the same diagonal as the collider.
     for (int z = firstCell.y; z < last.y; ++z) {
         for (int x = firstCell.x; x < last.x; ++x) {
+            const Vec2 low = cell * Vec2(x, z);
+            if (covered && covered(low, low + cell)) continue;
             triangles.insert(triangles.end(), {at(x, z), at(x, z + 1), at(x + 1, z + 1)});
             triangles.insert(triangles.end(), {at(x, z), at(x + 1, z + 1), at(x + 1, z)});
         }
@@ -61,13 +64,16 @@ Mesh BuildTerrainMesh(const TerrainData& data, IVec2 firstCell, IVec2 cellCount)
     return mesh;
 }
 
-void AddTerrainDrawing(Object& terrain, const TerrainData& data, const MaterialRef& material, int blockCells) {
+void AddTerrainDrawing(Object& terrain, const TerrainData& data, const MaterialRef& material, int blockCells,
+                       const TerrainCellCovered& covered) {
     blockCells = std::max(blockCells, 1);
     const IVec2 cells = data.Samples() - 1;
     for (int z = 0; z < cells.y; z += blockCells) {
         for (int x = 0; x < cells.x; x += blockCells) {
+            Mesh surface = BuildTerrainMesh(data, {x, z}, IVec2(blockCells), covered);
+            if (surface.TriangleCount() == 0) continue;
             Object& block = terrain.AddChild(fmt::format("Terrain Block {} {}", x / blockCells, z / blockCells));
-            auto mesh = std::make_shared<const Mesh>(BuildTerrainMesh(data, {x, z}, IVec2(blockCells)));
+            auto mesh = std::make_shared<const Mesh>(std::move(surface));
             MeshRenderer& renderer = block.Add<MeshRenderer>(mesh, material);
             // Gentle ground; its own shadow would cost a second pass over every block.
             renderer.castShadows = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -33,10 +34,17 @@ struct TerrainLayerLook {
 Texture BuildSplatTexture(const TerrainData& data);
 /// Blends the layers' textures by the terrain's splat map; layers past the fourth are not drawn.
 MaterialRef BuildTerrainMaterial(const TerrainData& data, std::span<const TerrainLayerLook> layers);
+/// Whether a cell of the terrain, given by its corners on the terrain's local ground plane (m, x and z), lies wholly
+/// under something else that is drawn, such as a town's streets, so that its triangles need not be.
+using TerrainCellCovered = std::function<bool(Vec2 localMin, Vec2 localMax)>;
+
 /// The surface of a block of cells, in the terrain's local space; its uvs run 0..1 across the whole terrain, so the
-/// splat map lines up.
-Mesh BuildTerrainMesh(const TerrainData& data, IVec2 firstCell, IVec2 cellCount);
-/// Draws the terrain below `terrain`, in blocks of `blockCells` cells a side, so that each block is culled on its own.
-void AddTerrainDrawing(Object& terrain, const TerrainData& data, const MaterialRef& material, int blockCells = 32);
+/// splat map lines up. Covered cells are left out.
+Mesh BuildTerrainMesh(const TerrainData& data, IVec2 firstCell, IVec2 cellCount,
+                      const TerrainCellCovered& covered = {});
+/// Draws the terrain below `terrain`, in blocks of `blockCells` cells a side, so that each block is culled on its own;
+/// covered cells are left out, and a block that is all covered draws nothing.
+void AddTerrainDrawing(Object& terrain, const TerrainData& data, const MaterialRef& material, int blockCells = 32,
+                       const TerrainCellCovered& covered = {});
 
 }  // namespace slipline

@@ -66,7 +66,8 @@ void QVX_VehicleUpgrade_CustomizationManager::Restore() {
     if (QVX_CustomizationLoadout* const loadout = Loadout(); loadout && loadout->customizationData) {
         customizationData = loadout->customizationData;
     }
-    if (!customizationData->initialized) Capture(*customizationData);
+    // Here the record takes the last headlight's colour.
+    if (!customizationData->initialized) Capture(*customizationData, Headlight::Last);
 }
 
 QVX_Axle* QVX_VehicleUpgrade_CustomizationManager::AxleAt(End end) {
@@ -75,7 +76,7 @@ QVX_Axle* QVX_VehicleUpgrade_CustomizationManager::AxleAt(End end) {
     return end == End::Front ? vehicle->FrontAxle() : vehicle->RearAxle();
 }
 
-void QVX_VehicleUpgrade_CustomizationManager::Capture(QVX_CustomizationData& data) {
+void QVX_VehicleUpgrade_CustomizationManager::Capture(QVX_CustomizationData& data, Headlight headlight) {
     for (const End end : {End::Front, End::Rear}) {
         const QVX_Axle* const axle = AxleAt(end);
         const QVX_WheelCollider* const left = axle ? axle->leftWheelCollider.Get() : nullptr;
@@ -93,7 +94,7 @@ void QVX_VehicleUpgrade_CustomizationManager::Capture(QVX_CustomizationData& dat
         for (const Ref<QVX_Light>& light : lights->lights) {
             if (!light || !IsHeadlight(*light)) continue;
             data.headlightColor = light->GetLightColor();
-            break;
+            if (headlight == Headlight::First) break;
         }
     }
     if (QVX_Particles* const particles = vehicle ? vehicle->Particles() : nullptr) {

@@ -66,8 +66,10 @@ public:
     /// The stock setup back on the vehicle, recorded and saved like any change.
     void Restore();
 
+    /// Which headlight's colour a capture records when the lamps differ.
+    enum class Headlight { First, Last };
     /// Fills a record from the vehicle as it is now.
-    void Capture(QVX_CustomizationData& data);
+    void Capture(QVX_CustomizationData& data, Headlight headlight = Headlight::First);
 
 private:
     enum class End { Front, Rear };

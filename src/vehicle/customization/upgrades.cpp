@@ -29,7 +29,7 @@ void QVX_VehicleUpgrade_Level::UpdateStats() {
 
 void QVX_VehicleUpgrade_Level::Restore() {
     if (!HasTarget()) return;
-    level = 0;
+    LevelField() = 0;
     Capture();
     PutBackStock();
 }
@@ -49,10 +49,10 @@ bool QVX_VehicleUpgrade_Engine::HasTarget() {
 }
 
 void QVX_VehicleUpgrade_Engine::Capture() {
-    if (Uncaptured(stock)) stock = CarController()->Engine()->maximumTorqueAsNM;
+    if (Uncaptured(defEngine)) defEngine = CarController()->Engine()->maximumTorqueAsNM;
 }
 
-void QVX_VehicleUpgrade_Engine::Apply() { CarController()->Engine()->maximumTorqueAsNM = Raised(stock); }
+void QVX_VehicleUpgrade_Engine::Apply() { CarController()->Engine()->maximumTorqueAsNM = Raised(defEngine); }
 
 std::string_view QVX_VehicleUpgrade_Engine::MissingTarget() const {
     return "Engine couldn't found in the vehicle. QVX_VehicleUpgrade_Engine needs it to upgrade the engine level";
@@ -70,10 +70,10 @@ void QVX_VehicleUpgrade_Brake::Capture() {
         const bool known = std::ranges::any_of(axleStocks, [&](const auto& entry) { return entry.first == axle; });
         if (axle && !known) axleStocks.emplace_back(axle, axle->maxBrakeTorque);
     }
-    if (Uncaptured(stock)) {
+    if (Uncaptured(defBrake)) {
         const QVX_Axle* const front = vehicle.FrontAxle();
         const QVX_Axle* const first = vehicle.AxleManager()->Axles().front();
-        stock = front ? StockOf(*front) : first ? StockOf(*first) : -1;
+        defBrake = front ? StockOf(*front) : first ? StockOf(*first) : -1;
     }
 }
 
@@ -107,10 +107,12 @@ bool QVX_VehicleUpgrade_Handling::HasTarget() {
 }
 
 void QVX_VehicleUpgrade_Handling::Capture() {
-    if (Uncaptured(stock)) stock = CarController()->Stability()->tractionHelperStrength;
+    if (Uncaptured(defHandling)) defHandling = CarController()->Stability()->tractionHelperStrength;
 }
 
-void QVX_VehicleUpgrade_Handling::Apply() { CarController()->Stability()->tractionHelperStrength = Raised(stock); }
+void QVX_VehicleUpgrade_Handling::Apply() {
+    CarController()->Stability()->tractionHelperStrength = Raised(defHandling);
+}
 
 std::string_view QVX_VehicleUpgrade_Handling::MissingTarget() const {
     return "Stability component couldn't found in the vehicle. QVX_VehicleUpgrade_Handling needs it to upgrade "
@@ -129,7 +131,7 @@ void QVX_VehicleUpgrade_Speed::Capture() {
             std::ranges::any_of(differentialStocks, [&](const auto& entry) { return entry.first == differential; });
         if (differential && !known) differentialStocks.emplace_back(differential, differential->finalDriveRatio);
     }
-    if (Uncaptured(stock)) stock = vehicle.Differential()->finalDriveRatio;
+    if (Uncaptured(defRatio)) defRatio = vehicle.Differential()->finalDriveRatio;
 }
 
 float QVX_VehicleUpgrade_Speed::Shortened(float stockRatio) const {
@@ -143,10 +145,10 @@ void QVX_VehicleUpgrade_Speed::Apply() {
     bool firstDone = false;
     for (const auto& [differential, value] : differentialStocks) {
         if (!differential) continue;
-        differential->finalDriveRatio = Shortened(differential == first ? stock : value);
+        differential->finalDriveRatio = Shortened(differential == first ? defRatio : value);
         firstDone |= differential == first;
     }
-    if (!firstDone) first->finalDriveRatio = Shortened(stock);
+    if (!firstDone) first->finalDriveRatio = Shortened(defRatio);
 }
 
 std::string_view QVX_VehicleUpgrade_Speed::MissingTarget() const {
@@ -162,10 +164,10 @@ Part& QVX_VehicleUpgrade_UpgradeManager::LevelPart(Ref<Part>& cache, std::string
     return *cache;
 }
 
-QVX_VehicleUpgrade_Engine& QVX_VehicleUpgrade_UpgradeManager::Engine() { return LevelPart(engine_, "Engine"); }
-QVX_VehicleUpgrade_Brake& QVX_VehicleUpgrade_UpgradeManager::Brake() { return LevelPart(brake_, "Brake"); }
-QVX_VehicleUpgrade_Handling& QVX_VehicleUpgrade_UpgradeManager::Handling() { return LevelPart(handling_, "Handling"); }
-QVX_VehicleUpgrade_Speed& QVX_VehicleUpgrade_UpgradeManager::Speed() { return LevelPart(speed_, "Speed"); }
+QVX_VehicleUpgrade_Engine& QVX_VehicleUpgrade_UpgradeManager::Engine() { return LevelPart(engine, "Engine"); }
+QVX_VehicleUpgrade_Brake& QVX_VehicleUpgrade_UpgradeManager::Brake() { return LevelPart(brake, "Brake"); }
+QVX_VehicleUpgrade_Handling& QVX_VehicleUpgrade_UpgradeManager::Handling() { return LevelPart(handling, "Handling"); }
+QVX_VehicleUpgrade_Speed& QVX_VehicleUpgrade_UpgradeManager::Speed() { return LevelPart(speed, "Speed"); }
 
 void QVX_VehicleUpgrade_UpgradeManager::Initialize() {
     const QVX_CustomizationLoadout* const loadout = Loadout();
@@ -181,15 +183,15 @@ void QVX_VehicleUpgrade_UpgradeManager::Initialize() {
 }
 
 void QVX_VehicleUpgrade_UpgradeManager::Upgrade(QVX_VehicleUpgrade_Level& part) {
-    if (part.level >= QVX_VehicleUpgrade_Level::kTopLevel) return;
-    ++part.level;
+    if (part.Level() >= QVX_VehicleUpgrade_Level::kTopLevel) return;
+    part.SetLevel(part.Level() + 1);
     part.UpdateStats();
     RefreshAndSave();
 }
 
 void QVX_VehicleUpgrade_UpgradeManager::UpgradeWithoutSave(QVX_VehicleUpgrade_Level& part, int value) {
     if (value > QVX_VehicleUpgrade_Level::kTopLevel) return;
-    part.level = value;
+    part.SetLevel(value);
     part.UpdateStats();
 }
 

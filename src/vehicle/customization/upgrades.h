@@ -19,14 +19,14 @@ public:
     static constexpr int kTopLevel = 5;
 
     float efficiency = 1.2f;
-    /// 0 to 5; a negative level applies as stock.
-    int level = 0;
-    /// The target's stock value; 0 or less until it is captured.
-    float stock = -1;
 
+    /// 0 to 5; a negative level applies as stock.
+    int Level() const { return const_cast<QVX_VehicleUpgrade_Level&>(*this).LevelField(); }
+    /// The target's stock value; 0 or less until it is captured.
+    float Stock() const { return const_cast<QVX_VehicleUpgrade_Level&>(*this).StockField(); }
     /// Ignores levels above the top one.
     void SetLevel(int value) {
-        if (value <= kTopLevel) level = value;
+        if (value <= kTopLevel) LevelField() = value;
     }
 
     using QVX_Component::Initialize;
@@ -39,8 +39,12 @@ public:
 protected:
     void OnFrame() override;
 
+    /// The part's own level and stock fields.
+    virtual int& LevelField() = 0;
+    virtual float& StockField() = 0;
+
     /// The share of the way from stock to the top level.
-    float Progress() const { return Clamp01(static_cast<float>(level) / kTopLevel); }
+    float Progress() const { return Clamp01(static_cast<float>(Level()) / kTopLevel); }
     float Raised(float stockValue) const { return stockValue + (stockValue * efficiency - stockValue) * Progress(); }
 
     virtual bool HasTarget() = 0;
@@ -59,10 +63,15 @@ private:
 /// Raises the engine's peak torque: each level adds a fifth of the way to `efficiency` times stock.
 class QVX_VehicleUpgrade_Engine : public QVX_VehicleUpgrade_Level {
 public:
-    int EngineLevel() const { return level; }
+    int engineLevel = 0;
+    float defEngine = -1;  ///< 0 or less until captured.
+
+    int EngineLevel() const { return engineLevel; }
     void SetEngineLevel(int value) { SetLevel(value); }
 
 protected:
+    int& LevelField() override { return engineLevel; }
+    float& StockField() override { return defEngine; }
     bool HasTarget() override;
     void Capture() override;
     void Apply() override;
@@ -73,13 +82,18 @@ protected:
 /// Raises the brake torque of every axle, each from its own stock value, so that the balance of the brakes stays.
 class QVX_VehicleUpgrade_Brake : public QVX_VehicleUpgrade_Level {
 public:
-    /// The stock brake torque of each axle, N·m; `stock` is the front axle's.
+    /// The stock brake torque of each axle, N·m; `defBrake` is the front axle's.
     std::vector<std::pair<Ref<QVX_Axle>, float>> axleStocks;
 
-    int BrakeLevel() const { return level; }
+    int brakeLevel = 0;
+    float defBrake = -1;  ///< 0 or less until captured.
+
+    int BrakeLevel() const { return brakeLevel; }
     void SetBrakeLevel(int value) { SetLevel(value); }
 
 protected:
+    int& LevelField() override { return brakeLevel; }
+    float& StockField() override { return defBrake; }
     bool HasTarget() override;
     void Capture() override;
     void Apply() override;
@@ -93,10 +107,15 @@ private:
 /// Raises the stability part's traction helper.
 class QVX_VehicleUpgrade_Handling : public QVX_VehicleUpgrade_Level {
 public:
-    int HandlingLevel() const { return level; }
+    int handlingLevel = 0;
+    float defHandling = -1;  ///< 0 or less until captured.
+
+    int HandlingLevel() const { return handlingLevel; }
     void SetHandlingLevel(int value) { SetLevel(value); }
 
 protected:
+    int& LevelField() override { return handlingLevel; }
+    float& StockField() override { return defHandling; }
     bool HasTarget() override;
     void Capture() override;
     void Apply() override;
@@ -109,13 +128,18 @@ protected:
 /// all-wheel-drive car keep turning together.
 class QVX_VehicleUpgrade_Speed : public QVX_VehicleUpgrade_Level {
 public:
-    /// The stock final drive of each differential; `stock` is the first one's.
+    /// The stock final drive of each differential; `defRatio` is the first one's.
     std::vector<std::pair<Ref<QVX_Differential>, float>> differentialStocks;
 
-    int SpeedLevel() const { return level; }
+    int speedLevel = 0;
+    float defRatio = -1;  ///< 0 or less until captured.
+
+    int SpeedLevel() const { return speedLevel; }
     void SetSpeedLevel(int value) { SetLevel(value); }
 
 protected:
+    int& LevelField() override { return speedLevel; }
+    float& StockField() override { return defRatio; }
     bool HasTarget() override;
     void Capture() override;
     void Apply() override;
@@ -129,16 +153,22 @@ private:
 /// copies set them directly.
 class QVX_VehicleUpgrade_UpgradeManager : public QVX_UpgradeComponent {
 public:
+    // The cached level parts; the accessors below fill them.
+    Ref<QVX_VehicleUpgrade_Engine> engine;
+    Ref<QVX_VehicleUpgrade_Brake> brake;
+    Ref<QVX_VehicleUpgrade_Handling> handling;
+    Ref<QVX_VehicleUpgrade_Speed> speed;
+
     // The level parts: the first below the manager, inactive ones too, else a new child made for it.
     QVX_VehicleUpgrade_Engine& Engine();
     QVX_VehicleUpgrade_Brake& Brake();
     QVX_VehicleUpgrade_Handling& Handling();
     QVX_VehicleUpgrade_Speed& Speed();
 
-    int EngineLevel() { return Engine().level; }
-    int HandlingLevel() { return Handling().level; }
-    int BrakeLevel() { return Brake().level; }
-    int SpeedLevel() { return Speed().level; }
+    int EngineLevel() { return Engine().Level(); }
+    int HandlingLevel() { return Handling().Level(); }
+    int BrakeLevel() { return Brake().Level(); }
+    int SpeedLevel() { return Speed().Level(); }
 
     using QVX_UpgradeComponent::Initialize;
     /// Takes the loadout's levels (one above the top is ignored) and applies them.
@@ -164,11 +194,6 @@ private:
     Part& LevelPart(Ref<Part>& cache, std::string_view name);
     void Upgrade(QVX_VehicleUpgrade_Level& part);
     static void UpgradeWithoutSave(QVX_VehicleUpgrade_Level& part, int value);
-
-    Ref<QVX_VehicleUpgrade_Engine> engine_;
-    Ref<QVX_VehicleUpgrade_Brake> brake_;
-    Ref<QVX_VehicleUpgrade_Handling> handling_;
-    Ref<QVX_VehicleUpgrade_Speed> speed_;
 };
 
 }  // namespace slipline

@@ -10,6 +10,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/terrain.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/scene/find.h"
 #include "platform/scene/scenes.h"
 #include "support/test_app.h"
@@ -224,6 +225,49 @@ TEST_F(CityScene, TheSeaIsUnderlainByTheOutOfBoundsVolume) {
 
 namespace slipline::content {
 namespace {
+
+// The terrain leaves out the cells that the town covers, to save their triangles; a cell left out anywhere else would
+// be a hole down to the sea bed.
+TEST_F(CityScene, TheTerrainIsLeftOutOnlyUnderTheTown) {
+    const TerrainCollider* const terrain = Find<TerrainCollider>();
+    ASSERT_NE(terrain, nullptr);
+    const TerrainData& data = *terrain->Data();
+    const Vec2 cell = data.CellSize();
+    const IVec2 cells = data.Samples() - 1;
+    std::vector<bool> drawn(static_cast<std::size_t>(cells.x * cells.y), false);
+    for (const Object* block : terrain->object.Children()) {
+        const MeshRenderer* const renderer = block->Get<MeshRenderer>();
+        ASSERT_NE(renderer, nullptr);
+        const Mesh& mesh = *renderer->SharedMesh();
+        const auto& triangles = mesh.subMeshes.at(0);
+        for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+            const Vec3 middle =
+                (mesh.positions[triangles[i]] + mesh.positions[triangles[i + 1]] + mesh.positions[triangles[i + 2]]) /
+                3.f;
+            const IVec2 at{FloorToInt(middle.x / cell.x), FloorToInt(middle.z / cell.y)};
+            drawn[static_cast<std::size_t>(at.y * cells.x + at.x)] = true;
+        }
+    }
+    int leftOut = 0;
+    for (int z = 0; z < cells.y; ++z) {
+        for (int x = 0; x < cells.x; ++x) {
+            if (drawn[static_cast<std::size_t>(z * cells.x + x)]) continue;
+            ++leftOut;
+            const Vec3 low = kTerrainOrigin + Vec3(cell.x * x, 0, cell.y * z);
+            constexpr float kInset = 0.5f;  // m inside the cell's edges
+            for (const Vec2& share : {Vec2{0, 0}, Vec2{1, 0}, Vec2{0, 1}, Vec2{1, 1}, Vec2{0.5f, 0.5f}}) {
+                const Vec3 point =
+                    low + Vec3(kInset + (cell.x - 2 * kInset) * share.x, 0, kInset + (cell.y - 2 * kInset) * share.y);
+                const std::optional<RaycastHit> ground = GroundBelow(point);
+                const std::string where = fmt::format("({:.1f}, {:.1f})", point.x, point.z);
+                ASSERT_TRUE(ground) << where;
+                EXPECT_NE(ground->collider.Get(), terrain) << "nothing covers " << where;
+                EXPECT_GT(ground->point.y, -0.5f) << where;
+            }
+        }
+    }
+    EXPECT_GT(leftOut, cells.x * cells.y / 6) << "the town covers a good share of the island";
+}
 
 TEST_F(CityScene, YardPropsRestUntilHitThenScatter) {
     std::vector<std::pair<Rigidbody*, Vec3>> props;

@@ -312,6 +312,52 @@ TEST_F(RenderScene, CullsWhatNoCameraSeesAndGroupsWhatRepeats) {
     EXPECT_EQ(Shared<Renderer>().LastFrame().drawCalls, one.drawCalls + 1) << "merged into one";
 }
 
+TEST_F(RenderScene, PostProcessingGradesTheFrameAndBloomsWhatIsBright) {
+    Object& lamp = Object::Create("Lamp", {{-2.2f, 1.5f, 5}, kIdentity});
+    lamp.SetLocalScale(Vec3(0.6f));
+    auto glow = std::make_shared<Material>(Material::Shader::Emissive, kWhite);
+    glow->SetColor(MaterialProperty::kEmission, kWhite);
+    glow->SetFloat(MaterialProperty::kEmissionStrength, 8);
+    lamp.Add<MeshRenderer>(UnitBox(), glow);
+    const Texture plain = Draw();
+    camera->postProcessing = true;
+    const Texture still = Draw();
+    EXPECT_EQ(still.GetPixel(20, 60), plain.GetPixel(20, 60)) << "not without a volume";
+
+    PostProcessVolume& volume = Object::Create("Look").Add<PostProcessVolume>();
+    volume.saturation = 0;
+    volume.vignette = 0;
+    volume.bloomIntensity = 0;
+    volume.bloomThreshold = 0.8f;  // the lamp and the sky, not the ground
+    const Texture graded = Draw();
+    const Color grass = graded.GetPixel(20, 100);
+    EXPECT_LT(std::abs(grass.r - grass.g) + std::abs(grass.g - grass.b), 0.03f) << "no colour left";
+    // Beside the lamp, its glow spills over what is round it.
+    volume.bloomIntensity = 1;
+    const Texture bloomed = Draw();
+    SaveIfAsked(bloomed, "bloomed.png");
+    const Vec3 centre = camera->WorldToScreen(lamp.Position());
+    const int besideX = FloorToInt(centre.x) - 11, besideY = FloorToInt(centre.y);
+    EXPECT_GT(Brightness(bloomed.GetPixel(besideX, besideY)), Brightness(graded.GetPixel(besideX, besideY)) + 0.06f);
+    EXPECT_EQ(bloomed.GetPixel(20, 100), grass) << "far from it, nothing changes";
+}
+
+TEST(RenderQueue, DrawsTheGroundAfterWhatStandsOnIt) {
+    TestApp app;
+    auto groundLook = std::make_shared<Material>(Material::Shader::Lit, kWhite);
+    groundLook->drawOrder = kGroundDrawOrder;
+    const auto boxLook = std::make_shared<Material>(Material::Shader::Lit, kWhite);
+    const MeshRenderer& ground = Object::Create("Ground").Add<MeshRenderer>(Ground(500), groundLook);
+    const MeshRenderer& box = Object::Create("Box", {{0, 1, 40}, kIdentity}).Add<MeshRenderer>(UnitBox(), boxLook);
+    const Mat4 view = glm::lookAtLH(Vec3(0, 2, 0), Vec3(0, 1, 40), kUp);
+    const ViewSetup setup{{0, 2, 0}, Frustum::FromMatrix(glm::perspectiveLH_NO(1.f, 1.5f, 0.3f, 1000.f) * view)};
+    RenderQueue queue;
+    queue.Add(setup, {&ground, &box}, nullptr);
+    ASSERT_EQ(queue.opaque.size(), 2u);
+    EXPECT_LT(queue.opaque[1].distance, queue.opaque[0].distance) << "the ground is nearer";
+    EXPECT_EQ(queue.opaque[0].material, boxLook.get()) << "and yet drawn last, over fewer pixels";
+}
+
 TEST(Renderer, ReportsAMissingContextInsteadOfCrashing) {
     TestApp app;
     Shared<Renderer>().Draw({64, 64});

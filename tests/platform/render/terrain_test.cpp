@@ -19,6 +19,19 @@ TextureRef Plain(Color color) {
     return texture;
 }
 
+TEST(TerrainDrawing, LeavesOutTheCellsThatSomethingElseCovers) {
+    TestApp app;
+    const TerrainData data({9, 9}, {80, 80}, 16, 1);  // 8 by 8 cells of 10 m
+    const auto westHalf = [](Vec2 low, Vec2) { return low.x < 40; };
+    EXPECT_EQ(BuildTerrainMesh(data, {0, 0}, {8, 8}).TriangleCount(), 128u);
+    EXPECT_EQ(BuildTerrainMesh(data, {0, 0}, {8, 8}, westHalf).TriangleCount(), 64u);
+
+    Object& terrain = Object::Create("Terrain");
+    const std::array<TerrainLayerLook, 1> layers{{{Plain(kWhite), 4}}};
+    AddTerrainDrawing(terrain, data, BuildTerrainMaterial(data, layers), 4, westHalf);
+    EXPECT_EQ(terrain.Children().size(), 2u) << "the two western blocks of four have nothing left to draw";
+}
+
 TEST(TerrainDrawing, BlendsTheLayersByTheSplatMap) {
     OffscreenContext context{kSize};
     if (!context) GTEST_SKIP() << context.Failure();
