@@ -1,6 +1,7 @@
 #include "content/content.h"
 
 #include "content/cars/car_template.h"
+#include "content/cars/truck.h"
 #include "content/scenes/scenes.h"
 #include "content/settings/game_settings.h"
 #include "content/settings/input_actions.h"
@@ -14,6 +15,7 @@ void RegisterAll() {
     RegisterInputActions();
     RegisterPlayerCarTemplates();
     RegisterTrafficAssets();
+    RegisterTruckTemplates();
     RegisterGameSettings();
     RegisterScenes();
 }

@@ -427,6 +427,19 @@ Json Player::Execute(std::string_view line) {
         RunFrame();
         return Ok();
     }
+    if (name == "drive") {
+        if (argumentCount != 1) return Error("usage: drive NAME");
+        QVX_SceneManager& manager = QVX_SceneManager::Instance();
+        QVX_CarController* chosen = nullptr;
+        for (const Ref<QVX_CarController>& vehicle : manager.allVehicles) {
+            if (vehicle && vehicle->object.IsActive() && vehicle->object.name == argument(0)) chosen = vehicle;
+        }
+        if (!chosen) return Error("no active vehicle is named " + std::string(argument(0)));
+        if (QVX_CarController* const old = manager.activePlayerVehicle; old && old != chosen) old->canControl = false;
+        manager.RegisterPlayer(*chosen, true);
+        RunFrame();
+        return Ok();
+    }
     if (name == "behavior") {
         const int index = (argumentCount == 1 ? ParseInt(argument(0)) : std::nullopt).value_or(-1);
         const std::shared_ptr<QVX_Settings> settings = QVX_RuntimeSettings::QVXSettingsInstance();

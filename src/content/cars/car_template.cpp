@@ -246,6 +246,8 @@ QVX_Differential& AddDifferential(Object& root, std::string name, const CarTunin
     return differential;
 }
 
+}  // namespace
+
 void BuildCar(Object& root, const CarDesign& design, const CarTuning& tuning) {
     const CarModel& model = CarModelOf(design);
     root.tag = "Player";
@@ -318,8 +320,6 @@ void BuildCar(Object& root, const CarDesign& design, const CarTuning& tuning) {
     AddVehicleAudio(root, design);
     AddCustomization(root, *root.FindChild("Body"), model, design);
 }
-
-}  // namespace
 
 const CarTuning& TuningOf(const CarDesign& design) {
     for (const NamedTuning& entry : kTunings) {

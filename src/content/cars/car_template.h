@@ -69,6 +69,8 @@ const CarModel& CarModelOf(const CarDesign& design);
 ///     ├─ BodyCollider, CabinCollider
 ///     ├─ Body, Wheels              the model
 Template CarTemplate(const CarDesign& design, const CarTuning& tuning);
+/// What CarTemplate builds, into a root of the caller's, for templates that add to a car.
+void BuildCar(Object& root, const CarDesign& design, const CarTuning& tuning);
 
 /// One of the design's wheels on its own, for the wheel customization: tyre and rim, facing -x.
 Template CarWheelTemplate(const CarDesign& design);

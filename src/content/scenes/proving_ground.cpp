@@ -3,6 +3,7 @@
 #include "content/builders/mesh_builders.h"
 #include "content/builders/texture_builders.h"
 #include "content/cars/car_template.h"
+#include "content/cars/truck.h"
 #include "content/screens/mobile_controls.h"
 #include "content/screens/theme.h"
 #include "content/screens/widgets.h"
@@ -16,6 +17,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/resources.h"
+#include "vehicle/core/car_controller.h"
 #include "vehicle/core/scene_manager.h"
 
 namespace slipline::content {
@@ -29,6 +31,8 @@ constexpr float kSlopeDegrees = 10;
 constexpr float kSlopeLength = 200;
 constexpr float kStripLength = 300;
 constexpr float kStripWidth = 40;
+/// Where the truck stands, facing +z, with its trailer 12 m behind it.
+constexpr Vec3 kTruckYard{0, 0, -kClearRadius - 188};
 
 MaterialRef TexturedMaterial(std::string name, Texture texture, float metresPerTile, float smoothness = 0.1f) {
     auto material = std::make_shared<Material>(Material::Shader::Lit, kWhite, std::move(name));
@@ -99,6 +103,16 @@ void SetTheAir() {
     air.fogEnd = 1600;
 }
 
+/// A truck parked ahead of its trailer, beyond the clear area to the south, ready to back onto it and hitch.
+void AddTruckYard(Scene& scene) {
+    Object& trailer = scene.Add(TrailerTemplate(), {{kTruckYard.x, 0, kTruckYard.z - 12}, kIdentity});
+    trailer.name = "Trailer";
+    Object& truck = scene.Add(TruckTemplate(), {kTruckYard, kIdentity});
+    truck.name = "Truck";
+    // Parked: the keys drive it only once it is made the player's vehicle.
+    if (QVX_CarController* const vehicle = truck.Get<QVX_CarController>()) vehicle->canControl = false;
+}
+
 }  // namespace
 
 void BuildProvingGround(Scene& scene) {
@@ -132,7 +146,9 @@ void BuildProvingGround(Scene& scene) {
     AddCameras(scene);
     AddScreens(scene);
 
-    // The player's car, ready at the origin and facing the long straight.
+    AddTruckYard(scene);
+
+    // The player's car, ready at the origin and facing the long straight. It comes last, so that it is the player's.
     if (const Template car = PlayerCarTemplate(0)) scene.Add(car, {{0, 0, 0}, kIdentity});
 }
 

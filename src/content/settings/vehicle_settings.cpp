@@ -11,6 +11,7 @@
 #include "platform/scene/layers.h"
 #include "platform/scene/object.h"
 #include "platform/scene/resources.h"
+#include "vehicle/addons/recorder.h"
 
 namespace slipline::content {
 namespace {
@@ -185,6 +186,7 @@ void RegisterVehicleSettings() {
         return table;
     });
     Resources::Register("QVX_ChangableWheels", [] { return ChangableWheels(); });
+    Resources::Register("QVX_Records", [] { return QVX_Records{}; });
 }
 
 }  // namespace slipline::content

@@ -29,8 +29,8 @@ PhysicsMaterialRef GroundMaterial(std::string_view name);
 /// The wheels that the wheel customization offers on every car.
 QVX_ChangableWheels ChangableWheels();
 
-/// Defines the vehicle layers and registers the three assets as the resources "QVX_Settings", "QVX_GroundMaterials"
-/// and "QVX_ChangableWheels".
+/// Defines the vehicle layers and registers the assets "QVX_Settings", "QVX_GroundMaterials", "QVX_ChangableWheels"
+/// and the empty records of the recorders, "QVX_Records".
 void RegisterVehicleSettings();
 
 }  // namespace slipline::content

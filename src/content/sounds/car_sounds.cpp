@@ -91,6 +91,19 @@ const NamedVoice kVoices[] = {
       .intake = 0.14f,
       .mechanical = 0.035f,
       .burble = 0.3f}},
+    // The sample truck: a big straight-six diesel, deep and clattering, that runs out of breath early.
+    {"Hauler",
+     {.cylinders = 6,
+      .bodyHz = 60,
+      .bodyQ = 2,
+      .throatHz = 320,
+      .throatQ = 3,
+      .throatShare = 0.5f,
+      .drive = 2,
+      .mufflerHz = 1500,
+      .intake = 0.2f,
+      .mechanical = 0.08f,
+      .burble = 0.1f}},
 };
 
 }  // namespace

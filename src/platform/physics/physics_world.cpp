@@ -1404,11 +1404,14 @@ void PhysicsWorld::DispatchContacts() {
         Object& receiver = ownBody ? ownBody->object : own->object;
         if (trigger) {
             if (!other) return;
-            receiver.ForEach<ContactListener>([&](ContactListener& listener) {
+            const auto tell = [&](ContactListener& listener) {
                 if (kind == Impl::EventKind::Begin) listener.OnTriggerEnter(*other);
                 if (kind == Impl::EventKind::Stay) listener.OnTriggerStay(*other);
                 if (kind == Impl::EventKind::End) listener.OnTriggerExit(*other);
-            });
+            };
+            receiver.ForEach<ContactListener>(tell);
+            // A trigger box that rides on a body below its own object (a hitch on a car) hears its own events too.
+            if (own->isTrigger && &own->object != &receiver) own->object.ForEach<ContactListener>(tell);
             return;
         }
         const float sign = asFirst ? 1.f : -1.f;

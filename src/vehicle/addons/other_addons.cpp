@@ -3,6 +3,8 @@
 #include "vehicle/addons/fuel_tank.h"
 #include "vehicle/addons/limiter.h"
 #include "vehicle/addons/nos.h"
+#include "vehicle/addons/recorder.h"
+#include "vehicle/addons/trailer.h"
 #include "vehicle/camera/exterior_cameras.h"
 #include "vehicle/core/car_controller.h"
 #include "vehicle/effects/body_tilt.h"
@@ -28,6 +30,8 @@ QVX_Visual_Dashboard* QVX_OtherAddons::Dashboard() { return OnDirectChild(object
 QVX_WheelBlur* QVX_OtherAddons::WheelBlur() { return OnDirectChild(object, wheelBlur_); }
 QVX_BodyTilt* QVX_OtherAddons::BodyTilt() { return OnDirectChild(object, bodyTilt_); }
 QVX_Exterior_Cameras* QVX_OtherAddons::ExteriorCameras() { return OnDirectChild(object, exteriorCameras_); }
+QVX_Recorder* QVX_OtherAddons::Recorder() { return OnDirectChild(object, recorder_); }
+QVX_TrailerAttacher* QVX_OtherAddons::TrailAttacher() { return OnDirectChild(object, trailerAttacher_); }
 
 void QVX_OtherAddons::Claim(QVX_Nos& nos) { nos_ = nos; }
 void QVX_OtherAddons::Claim(QVX_Limiter& limiter) { limiter_ = limiter; }
@@ -37,6 +41,8 @@ void QVX_OtherAddons::Claim(QVX_Visual_Dashboard& dashboard) { dashboard_ = dash
 void QVX_OtherAddons::Claim(QVX_WheelBlur& wheelBlur) { wheelBlur_ = wheelBlur; }
 void QVX_OtherAddons::Claim(QVX_BodyTilt& bodyTilt) { bodyTilt_ = bodyTilt; }
 void QVX_OtherAddons::Claim(QVX_Exterior_Cameras& exteriorCameras) { exteriorCameras_ = exteriorCameras; }
+void QVX_OtherAddons::Claim(QVX_Recorder& recorder) { recorder_ = recorder; }
+void QVX_OtherAddons::Claim(QVX_TrailerAttacher& trailerAttacher) { trailerAttacher_ = trailerAttacher; }
 
 template <class Self>
 bool QVX_Addon<Self>::ClaimSlot(QVX_CarController& vehicle) {
@@ -54,5 +60,7 @@ template class QVX_Addon<QVX_Visual_Dashboard>;
 template class QVX_Addon<QVX_WheelBlur>;
 template class QVX_Addon<QVX_BodyTilt>;
 template class QVX_Addon<QVX_Exterior_Cameras>;
+template class QVX_Addon<QVX_Recorder>;
+template class QVX_Addon<QVX_TrailerAttacher>;
 
 }  // namespace slipline

@@ -12,6 +12,8 @@ class QVX_Visual_Dashboard;
 class QVX_WheelBlur;
 class QVX_BodyTilt;
 class QVX_Exterior_Cameras;
+class QVX_Recorder;
+class QVX_TrailerAttacher;
 
 /// The holder through which a vehicle reaches its optional add-ons, each on one of the holder's direct children.
 class QVX_OtherAddons : public QVX_SinglePart<QVX_OtherAddons> {
@@ -24,6 +26,9 @@ public:
     QVX_WheelBlur* WheelBlur();
     QVX_BodyTilt* BodyTilt();
     QVX_Exterior_Cameras* ExteriorCameras();
+    QVX_Recorder* Recorder();
+    /// The hitch at the vehicle's tail.
+    QVX_TrailerAttacher* TrailAttacher();
 
     /// Fill the slot of an add-on's kind.
     void Claim(QVX_Nos& nos);
@@ -34,6 +39,8 @@ public:
     void Claim(QVX_WheelBlur& wheelBlur);
     void Claim(QVX_BodyTilt& bodyTilt);
     void Claim(QVX_Exterior_Cameras& exteriorCameras);
+    void Claim(QVX_Recorder& recorder);
+    void Claim(QVX_TrailerAttacher& trailerAttacher);
 
 private:
     Ref<QVX_Nos> nos_;
@@ -44,6 +51,8 @@ private:
     Ref<QVX_WheelBlur> wheelBlur_;
     Ref<QVX_BodyTilt> bodyTilt_;
     Ref<QVX_Exterior_Cameras> exteriorCameras_;
+    Ref<QVX_Recorder> recorder_;
+    Ref<QVX_TrailerAttacher> trailerAttacher_;
 };
 
 /// Base of the add-ons: each claims its slot in the vehicle's holder, and is disabled when the vehicle has none.

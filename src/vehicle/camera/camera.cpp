@@ -8,6 +8,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
+#include "vehicle/addons/trailer.h"
 #include "vehicle/camera/cinematic_camera.h"
 #include "vehicle/camera/easing.h"
 #include "vehicle/camera/exterior_cameras.h"
@@ -35,6 +36,8 @@ constexpr float kOcclusionMargin = 0.2f;
 constexpr float kFocusDistancePerExtent = 2.55f;
 constexpr float kFocusHeightPerExtent = 0.65f;
 constexpr float kTargetFocusSeconds = 2;
+/// s over which the trailer view frames a car and its trailer.
+constexpr float kTrailerFocusSeconds = 3;
 
 constexpr float kSmallestPositive = std::numeric_limits<float>::denorm_min();
 
@@ -333,7 +336,17 @@ void QVX_Camera::ResetCamera() {
             break;
         case Mode::TRUCKTRAILER:
             MountOn(nullptr);
-            if (cameraTarget.playerVehicle && TPSAutoFocus) StartRoutine(AutoFocus(kTargetFocusSeconds));
+            if (QVX_CarController* const vehicle = cameraTarget.playerVehicle) {
+                QVX_TrailerController* const trailer = vehicle->ConnectedTrailer();
+                if (!trailer) {
+                    if (TPSAutoFocus) StartRoutine(AutoFocus(kTargetFocusSeconds));
+                } else if (trailer->manualSetCameraDistanceAndHeight) {
+                    TPSDistance = trailer->TPSDistance;
+                    TPSHeight = trailer->TPSHeight;
+                } else {
+                    StartRoutine(AutoFocus(vehicle->object, trailer->object, kTrailerFocusSeconds));
+                }
+            }
             targetFieldOfView = TPSMinimumFOV;
             break;
     }

@@ -170,6 +170,12 @@ private:
     void TPS1();
     void TPS2();
     void TRUCKTRAILER();
+    /// A hitched trailer that is shown turns the chase view into the trailer view; answers whether it did.
+    bool EnterTrailerView();
+    /// The way the chase views look along the car: 1, or -1 backwards while looking back or (auto-reverse) reversing.
+    float ChaseSign(const QVX_CarController& vehicle);
+    /// The second chase view's turning, positioning and finishing, looking along `look` from behind `followed`.
+    void ChaseAlong(Vec3 look, Vec3 followed, float collisionDecay);
     /// Where an obstacle between car and camera puts the camera, or zero.
     Vec3 OccludeRay();
     /// Parents the rig at the mount's origin, or frees it.

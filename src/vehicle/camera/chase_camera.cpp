@@ -5,6 +5,7 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/physics/rigidbody.h"
+#include "vehicle/addons/trailer.h"
 #include "vehicle/camera/camera.h"
 #include "vehicle/camera/easing.h"
 #include "vehicle/core/car_controller.h"
@@ -40,7 +41,15 @@ bool QVX_Camera::InFreeFall() {
     return TPSFreeFall && Time::Now() >= kFreeFallAfter && !cameraTarget.playerVehicle->IsGrounded();
 }
 
+bool QVX_Camera::EnterTrailerView() {
+    const QVX_TrailerController* const trailer = cameraTarget.playerVehicle->ConnectedTrailer();
+    if (!trailer || !trailer->object.IsActive() || cameraMode == CameraMode::TRUCKTRAILER) return false;
+    cameraMode = CameraMode::TRUCKTRAILER;
+    return true;
+}
+
 void QVX_Camera::TPS1() {
+    if (EnterTrailerView()) return;
     QVX_CarController& vehicle = *cameraTarget.playerVehicle;
     const float dt = Time::Delta();
     object.SetRotation(TPSLastRotation);
@@ -96,13 +105,9 @@ void QVX_Camera::TPS1() {
 }
 
 void QVX_Camera::TPS2() {
+    if (EnterTrailerView()) return;
     QVX_CarController& vehicle = *cameraTarget.playerVehicle;
-    const float dt = Time::Delta();
-    object.SetRotation(TPSLastRotation);
-    direction = vehicle.direction;
-
-    const float backwards = lookBackNow ? -1.f : 1.f;
-    const float sign = TPSAutoReverse ? static_cast<float>(vehicle.direction) * backwards : backwards;
+    const float sign = ChaseSign(vehicle);
     Vec3 look = vehicle.object.Forward() * sign;
     if (AnyWheelDrifts(vehicle)) {
         // In a drift the view swings towards where the car goes, more so the faster it goes.
@@ -111,6 +116,33 @@ void QVX_Camera::TPS2() {
         const Vec3 travel = vehicle.object.ToWorldDirection(velocity) + vehicle.object.Forward() * sign;
         look = Lerp(look, travel, Clamp01(vehicle.absoluteSpeed() / 100));
     }
+    ChaseAlong(look, GetPlayerPosition(), 5);
+}
+
+void QVX_Camera::TRUCKTRAILER() {
+    QVX_CarController& vehicle = *cameraTarget.playerVehicle;
+    QVX_TrailerController* const trailer = vehicle.ConnectedTrailer();
+    // Without a hitched trailer there is nothing to frame together: back to the chase view, framed anew.
+    if (!trailer) {
+        SetTarget(vehicle);
+        cameraMode = CameraMode::TPS;
+        return;
+    }
+    // Between the car and the middle of its trailer, so that the pair fills the view.
+    const Vec3 middle = (vehicle.object.Position() + trailer->CenterPosition()) / 2.f;
+    ChaseAlong(vehicle.object.Forward() * ChaseSign(vehicle), middle, 10);
+}
+
+float QVX_Camera::ChaseSign(const QVX_CarController& vehicle) {
+    direction = vehicle.direction;
+    const float backwards = lookBackNow ? -1.f : 1.f;
+    return TPSAutoReverse ? static_cast<float>(vehicle.direction) * backwards : backwards;
+}
+
+void QVX_Camera::ChaseAlong(Vec3 look, Vec3 followed, float collisionDecay) {
+    QVX_CarController& vehicle = *cameraTarget.playerVehicle;
+    const float dt = Time::Delta();
+    object.SetRotation(TPSLastRotation);
     const Vec3 aim = EulerAngles(LookRotation(look, kUp));
     const Vec3 rig = EulerAngles(object.Rotation());
     const Vec3 target{TPSLockX ? aim.x : rig.x, TPSLockY ? aim.y : rig.y,
@@ -137,7 +169,8 @@ void QVX_Camera::TPS2() {
     }
 
     const Vec3 player = GetPlayerPosition();
-    Vec3 position = player + GetPlayerRotation() * _TPSOffset - object.Forward() * TPSDistance + Vec3{0, TPSHeight, 0};
+    Vec3 position =
+        followed + GetPlayerRotation() * _TPSOffset - object.Forward() * TPSDistance + Vec3{0, TPSHeight, 0};
     float dynamicPitch = 0;
     if (TPSDynamic && TPSAccelerationPoint) {
         const Vec3 point = TPSAccelerationPoint->Position();
@@ -150,19 +183,13 @@ void QVX_Camera::TPS2() {
         occluded = OccludeRay();
         if (LengthSquared(occluded) >= 1e-10f) object.SetPosition(occluded);
     }
-    if (dt > 0) DecayCollision(5);
+    if (dt > 0) DecayCollision(collisionDecay);
     FollowRecoil();
     TPSLastRotation = object.Rotation();
     const float sideways = Clamp(LocalVelocity(vehicle).x, -10, 10);
     TPSTiltAngle = TPSTiltMaximum * TPSTiltMultiplier * sideways * 0.04f;
     AddRotationAndShake(dynamicPitch);
     targetFieldOfView = Lerp(TPSMinimumFOV, TPSMaximumFOV, vehicle.absoluteSpeed() / kTPS2WidestAt);
-}
-
-void QVX_Camera::TRUCKTRAILER() {
-    // Without a hitched trailer there is nothing to frame together: back to the chase view, framed anew.
-    SetTarget(*cameraTarget.playerVehicle);
-    cameraMode = CameraMode::TPS;
 }
 
 void QVX_Camera::DecayCollision(float rate) {

@@ -4,6 +4,7 @@
 #include "platform/physics/wheel_collider.h"
 #include "vehicle/addons/nos.h"
 #include "vehicle/addons/other_addons.h"
+#include "vehicle/addons/trailer.h"
 #include "vehicle/audio/audio.h"
 #include "vehicle/core/events.h"
 #include "vehicle/damage/damage.h"
@@ -37,6 +38,12 @@ float Mean(const std::vector<Ref<QVX_Axle>>& axles, float QVX_Axle::*input) {
 float WheelSpeed(float radius, float rpm) { return 2 * kPi * radius * rpm * 60 / 1000; }
 
 }  // namespace
+
+QVX_TrailerController* QVX_CarController::ConnectedTrailer() {
+    QVX_OtherAddons* const addons = OtherAddonsManager();
+    QVX_TrailerAttacher* const attacher = addons ? addons->TrailAttacher() : nullptr;
+    return attacher ? attacher->attachedTrailer.Get() : nullptr;
+}
 
 bool QVX_CarController::IsGrounded() {
     QVX_Axles* const container = AxleManager();

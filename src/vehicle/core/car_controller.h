@@ -6,6 +6,8 @@
 
 namespace slipline {
 
+class QVX_TrailerController;
+
 /// The vehicle's root. It has no physics of its own: each physics step it gathers the player's processed inputs,
 /// averages what the axles did with them, and copies the drivetrain's state into one flat record that cameras, sound,
 /// stability, network sync and scoring read. It also routes the body's contacts, switches the engine and applies the
@@ -64,6 +66,8 @@ public:
     float physicalSpeed() const { return speed; }
     /// km/h, never negative: what cameras, UI, aerodynamics, limiter and stability read.
     float absoluteSpeed() const { return std::abs(speed); }
+    /// The trailer hitched to the vehicle's attacher; null without add-ons holder, attacher or trailer.
+    QVX_TrailerController* ConnectedTrailer();
     /// A wheel of some axle touches ground.
     bool IsGrounded();
 

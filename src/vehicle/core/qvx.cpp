@@ -1,6 +1,7 @@
 #include "vehicle/core/qvx.h"
 
 #include "platform/scene/object.h"
+#include "vehicle/addons/other_addons.h"
 #include "vehicle/core/car_controller.h"
 #include "vehicle/core/scene_manager.h"
 #include "vehicle/damage/damage.h"
@@ -10,6 +11,11 @@ namespace slipline {
 namespace {
 
 QVX_SceneManager& SceneManager() { return QVX_SceneManager::Instance(); }
+
+QVX_Recorder* RecorderOf(QVX_CarController& vehicle) {
+    QVX_OtherAddons* const addons = vehicle.OtherAddonsManager();
+    return addons ? addons->Recorder() : nullptr;
+}
 
 }  // namespace
 
@@ -69,6 +75,22 @@ void QVX::Repair(QVX_CarController& carController) {
 
 void QVX::Repair() {
     if (QVX_CarController* const vehicle = SceneManager().activePlayerVehicle) Repair(*vehicle);
+}
+
+void QVX::StartStopRecord(QVX_CarController& vehicle) {
+    if (QVX_Recorder* const recorder = RecorderOf(vehicle)) recorder->Record();
+}
+
+void QVX::StartStopReplay(QVX_CarController& vehicle) {
+    if (QVX_Recorder* const recorder = RecorderOf(vehicle)) recorder->Play();
+}
+
+void QVX::StartStopReplay(QVX_CarController& vehicle, QVX_Recorder::RecordedClip recordedClip) {
+    if (QVX_Recorder* const recorder = RecorderOf(vehicle)) recorder->Play(std::move(recordedClip));
+}
+
+void QVX::StopRecordReplay(QVX_CarController& vehicle) {
+    if (QVX_Recorder* const recorder = RecorderOf(vehicle)) recorder->Stop();
 }
 
 void QVX::Transport(Vec3 position, Quat rotation) { SceneManager().Transport(position, rotation); }

@@ -2,6 +2,7 @@
 
 #include "platform/core/math.h"
 #include "platform/scene/template.h"
+#include "vehicle/addons/recorder.h"
 #include "vehicle/drivetrain/gearbox.h"
 #include "vehicle/settings/settings.h"
 
@@ -41,7 +42,14 @@ struct QVX {
     /// The same for the player's vehicle, when there is one.
     static void Repair();
 
-    /// The player's vehicle, at rest.
+    /// The vehicle's recorder starts or ends a recording, starts or stops a replay of its last clip or of this one,
+    /// or goes back to neutral. Nothing without a recorder.
+    static void StartStopRecord(QVX_CarController& vehicle);
+    static void StartStopReplay(QVX_CarController& vehicle);
+    static void StartStopReplay(QVX_CarController& vehicle, QVX_Recorder::RecordedClip recordedClip);
+    static void StopRecordReplay(QVX_CarController& vehicle);
+
+    /// The player's vehicle, at rest, with its trailer.
     static void Transport(Vec3 position, Quat rotation);
     static void Transport(QVX_CarController& vehicle, Vec3 position, Quat rotation);
     static void Transport(QVX_CarController& vehicle, Vec3 position, Quat rotation, bool resetVelocity);

@@ -7,6 +7,7 @@
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/camera.h"
 #include "platform/scene/find.h"
+#include "vehicle/addons/trailer.h"
 #include "vehicle/camera/camera.h"
 #include "vehicle/core/car_controller.h"
 #include "vehicle/core/events.h"
@@ -175,36 +176,50 @@ void QVX_SceneManager::Transport(Vec3 position, Quat rotation) {
 }
 
 void QVX_SceneManager::Transport(QVX_CarController* vehicle, Vec3 position, Quat rotation) {
-    if (vehicle) Halt(*vehicle, position, rotation);
+    Transport(vehicle, position, rotation, true);
 }
 
 void QVX_SceneManager::Transport(QVX_CarController* vehicle, Vec3 position, Quat rotation, bool resetVelocity) {
     if (!vehicle) return;
+    // A hitched trailer comes along, or its joint would drag it across the world after the vehicle. It keeps its place
+    // behind the vehicle: where it stands and how it is turned in the vehicle's own axes, read before the move.
+    QVX_TrailerController* const trailer = vehicle->ConnectedTrailer();
+    Rigidbody* const trailerBody = trailer ? trailer->Rigid() : nullptr;
+    const Pose trailerInVehicle =
+        trailerBody ? Pose{vehicle->object.ToLocalDirection(trailer->object.Position() - vehicle->object.Position()),
+                           Inverse(vehicle->object.Rotation()) * trailer->object.Rotation()}
+                    : Pose{};
+    const Pose trailerThere{position + rotation * trailerInVehicle.position, rotation * trailerInVehicle.rotation};
     if (resetVelocity) {
         Halt(*vehicle, position, rotation);
+        if (trailerBody) Halt(*trailerBody, trailer->object, trailerThere);
     } else {
         vehicle->object.SetPose({position, rotation});
+        if (trailerBody) trailer->object.SetPose(trailerThere);
         Shared<PhysicsWorld>().SyncTransforms();
     }
 }
 
 void QVX_SceneManager::Halt(QVX_CarController& vehicle, Vec3 position, Quat rotation) {
-    Rigidbody* const body = vehicle.Rigid();
-    const Rigidbody::Interpolation interpolation = body ? body->interpolation : Rigidbody::Interpolation::None;
-    if (body) {
-        body->interpolation = Rigidbody::Interpolation::None;
-        body->SetVelocity(kZero);
-        body->SetAngularVelocity(kZero);
-    }
-    vehicle.object.SetPose({position, rotation});
-    if (body) {
-        body->SetVelocity(kZero);
-        body->SetAngularVelocity(kZero);
-        body->interpolation = interpolation;
+    if (Rigidbody* const body = vehicle.Rigid()) {
+        Halt(*body, vehicle.object, {position, rotation});
+    } else {
+        vehicle.object.SetPose({position, rotation});
     }
     for (const Ref<QVX_WheelCollider>& wheel : vehicle.AllWheelColliders()) {
         if (WheelCollider* const collider = wheel ? wheel->WheelCollider() : nullptr) collider->motorTorque = 0;
     }
+}
+
+void QVX_SceneManager::Halt(Rigidbody& body, Object& object, const Pose& pose) {
+    const Rigidbody::Interpolation interpolation = body.interpolation;
+    body.interpolation = Rigidbody::Interpolation::None;
+    body.SetVelocity(kZero);
+    body.SetAngularVelocity(kZero);
+    object.SetPose(pose);
+    body.SetVelocity(kZero);
+    body.SetAngularVelocity(kZero);
+    body.interpolation = interpolation;
 }
 
 Routine QVX_SceneManager::CheckMT() {

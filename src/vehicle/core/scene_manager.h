@@ -15,6 +15,7 @@ class QVX_UIManager;
 class Camera;
 class TerrainCollider;
 class TerrainData;
+class Rigidbody;
 
 /// The vehicle simulation's hub in a scene: which vehicles there are and which one the player drives. When the scene
 /// starts it applies the frame-rate and physics-step settings and finds out whether worker threads can be used.
@@ -71,7 +72,7 @@ public:
     /// Nothing to check yet.
     void CheckCanvas() {}
 
-    /// Moves the player's vehicle, at rest; nothing without one.
+    /// Moves the player's vehicle, at rest, with its trailer; nothing without one.
     void Transport(Vec3 position, Quat rotation);
     void Transport(QVX_CarController* vehicle, Vec3 position, Quat rotation);
     /// Without `resetVelocity` the vehicle only jumps there and keeps moving.
@@ -89,6 +90,8 @@ private:
     void RemoveVehicle(QVX_CarController& vehicle);
     /// Zeroes its velocities and the wheels' drive.
     void Halt(QVX_CarController& vehicle, Vec3 position, Quat rotation);
+    /// Moves a body's object there with no velocity, and without drawing it on the way.
+    static void Halt(Rigidbody& body, Object& object, const Pose& pose);
     /// Two physics steps after the start, when every terrain of the scene is set up.
     Routine GetAllTerrains();
     /// Effects need post-processing on the main camera.

@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "vehicle/addons/recorder.h"
+#include "vehicle/addons/trailer.h"
 #include "vehicle/core/car_controller.h"
 #include "vehicle/core/events.h"
 #include "vehicle/drivetrain/axle.h"
@@ -73,7 +75,6 @@ void QVX_Input::OnEnable() {
         oldCanControl = vehicle->canControl;
         oldExternalControl = vehicle->externalControl;
     }
-    // The handlers of the trailer and the recorder come with those parts.
     QVX_InputManager::Commands& commands = QVX_InputManager::Events();
     Listen(commands.OnSteeringHelper, &QVX_Input::OnSteeringHelper);
     Listen(commands.OnTractionHelper, &QVX_Input::OnTractionHelper);
@@ -94,6 +95,9 @@ void QVX_Input::OnEnable() {
     Listen(commands.OnPressedIndicatorLights, &QVX_Input::OnPressedIndicatorLights);
     Listen(commands.OnGearToggle, &QVX_Input::OnGearToggle);
     Listen(commands.OnAutomaticGear, &QVX_Input::OnAutomaticGear);
+    Listen(commands.OnTrailerDetach, &QVX_Input::OnTrailerDetach);
+    Listen(commands.OnRecord, &QVX_Input::OnRecord);
+    Listen(commands.OnReplay, &QVX_Input::OnReplay);
 }
 
 void QVX_Input::OnFrame() {
@@ -274,6 +278,39 @@ void QVX_Input::OnAutomaticGear(QVX_Gearbox::SemiAutomaticDNRPGear semiAutomatic
     gearbox->transmissionType = QVX_Gearbox::TransmissionType::Automatic_DNRP;
     gearbox->automaticGearSelector = semiAutomaticDNRPGear;
     Inform(fmt::format("Automatic Gearbox = {}", ToString(semiAutomaticDNRPGear)));
+}
+
+namespace {
+
+QVX_OtherAddons* CommandedAddons(QVX_CarController* vehicle) {
+    return vehicle ? vehicle->OtherAddonsManager() : nullptr;
+}
+
+}  // namespace
+
+void QVX_Input::OnTrailerDetach() {
+    QVX_OtherAddons* const addons = CommandedAddons(Commanded());
+    QVX_TrailerAttacher* const attacher = addons ? addons->TrailAttacher() : nullptr;
+    QVX_TrailerController* const trailer = attacher ? attacher->attachedTrailer.Get() : nullptr;
+    if (!trailer) return;
+    trailer->DetachTrailer();
+    Inform("Trailer Detached");
+}
+
+void QVX_Input::OnRecord() {
+    QVX_OtherAddons* const addons = CommandedAddons(Commanded());
+    QVX_Recorder* const recorder = addons ? addons->Recorder() : nullptr;
+    if (!recorder) return;
+    recorder->Record();
+    Inform(recorder->mode == QVX_Recorder::RecorderMode::Record ? "Recording Started" : "Recording Stopped");
+}
+
+void QVX_Input::OnReplay() {
+    QVX_OtherAddons* const addons = CommandedAddons(Commanded());
+    QVX_Recorder* const recorder = addons ? addons->Recorder() : nullptr;
+    if (!recorder) return;
+    recorder->Play();
+    Inform(recorder->mode == QVX_Recorder::RecorderMode::Play ? "Replaying Started" : "Replaying Stopped");
 }
 
 }  // namespace slipline

@@ -82,6 +82,9 @@ public:
     void OnPressedIndicatorLights();
     void OnGearToggle(QVX_Gearbox::TransmissionType transmissionType);
     void OnAutomaticGear(QVX_Gearbox::SemiAutomaticDNRPGear semiAutomaticDNRPGear);
+    void OnTrailerDetach();
+    void OnRecord();
+    void OnReplay();
 
 protected:
     void OnEnable() override;
