@@ -7,6 +7,8 @@
 #include "online/sync/vehicle_sync.h"
 #include "platform/core/time.h"
 #include "platform/net/net_fixture.h"
+#include "platform/render/camera.h"
+#include "platform/render/world_text.h"
 #include "platform/scene/find.h"
 #include "platform/scene/scenes.h"
 #include "platform/ui/image.h"
@@ -129,7 +131,7 @@ TEST_F(OnlineRace, EachPlayerDrivesTheirOwnCarFromTheirSpawnPointAndSeesTheOther
     }));
     ASSERT_TRUE(RunUntil([&] {
         bo.MakeCurrent();
-        return !Own(bo).object.Get<KZ_NicknameText3D>()->Anchor()->IsActiveSelf();
+        return !Own(bo).object.Get<KZ_NicknameText3D>()->text->object.IsActiveSelf();
     }));
 
     // Ada's row on Bo's screen takes Bo's car three metres to the right of hers, facing her way.
@@ -260,6 +262,30 @@ TEST_F(OnlineRace, AServerThatDiesLeadsBackToTheMenuWithTheBankedCoinsKept) {
     EXPECT_EQ(On(ada).State(), ClientState::Disconnected);
     EXPECT_EQ(KZ_API::GetCoins(), 10000 + 30);
     EXPECT_EQ(KZ_API::GetDriftPoints(), 2500);
+}
+
+TEST_F(OnlineRace, EachSeesTheOthersNamesOverTheirCarsNamesakesToo) {
+    TestApp& first = Player("Ada", 0);
+    TestApp& second = Player("Ada", 1);
+    ASSERT_TRUE(Racing({&first, &second}));
+    ASSERT_TRUE(SeeEachOther({&first, &second}, 2));
+    const auto nameOver = [](KZ_PlayerManager& car) { return car.object.Get<KZ_NicknameText3D>()->text.Get(); };
+    for (auto [app, name] : {std::pair{&first, "first"}, std::pair{&second, "second"}}) {
+        SCOPED_TRACE(name);
+        KZ_PlayerManager* other = nullptr;
+        ASSERT_TRUE(RunUntil([&] {
+            for (KZ_PlayerManager* const car : Cars(*app)) {
+                if (car->IsRemoteCopy() && nameOver(*car)->text == "Ada") other = car;
+            }
+            return other != nullptr;
+        }));
+        app->RunFrames();
+        const WorldText& over = *nameOver(*other);
+        EXPECT_TRUE(over.object.IsActive());
+        EXPECT_NEAR(over.object.Position().y - other->object.Position().y, 1.75f, 0.01f) << "upright over the car";
+        EXPECT_LT(Distance(over.object.Forward(), Camera::Main()->object.Forward()), 0.01f) << "turned to the camera";
+        EXPECT_FALSE(nameOver(Own(*app))->object.IsActive()) << "none over the player's own car";
+    }
 }
 
 TEST_F(OnlineRace, APlayerNumberOfAnotherTypeReadsAsNoneAndTheCarStillStarts) {

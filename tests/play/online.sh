@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # online.sh PLAYTEST SERVER SCRIPT [OPTION...]: starts a server of its own on a free loopback port, plays SCRIPT
-# against it with playtest's OPTIONs, and stops the server again.
+# against it with playtest's OPTIONs, and stops the server again. Beside NAME.play, each NAME.*.peer is another
+# player's script, played at the same time by a playtest of its own, in real time as SCRIPT is then; every one of them
+# must pass.
 set -uo pipefail
 playtest=$1 server=$2 script=$3
 shift 3
@@ -37,7 +39,25 @@ for _ in $(seq 20); do
 done
 [[ -n $port ]] || { cat "$log"; echo "no server could be started"; exit 1; }
 
-"$playtest" --server "127.0.0.1:$port" "$@" "$script"
+peers=("${script%.play}".*.peer)
+[[ -e ${peers[0]} ]] || peers=()
+realtime=()
+((${#peers[@]} > 0)) && realtime=(--realtime)
+peerPids=()
+for peer in "${peers[@]}"; do
+    "$playtest" --server "127.0.0.1:$port" "$@" "${realtime[@]}" "$peer" >"$data/$(basename "$peer").out" 2>&1 &
+    peerPids+=($!)
+done
+"$playtest" --server "127.0.0.1:$port" "$@" "${realtime[@]}" "$script"
 status=$?
+for i in "${!peerPids[@]}"; do
+    wait "${peerPids[$i]}"
+    peerStatus=$?
+    if ((peerStatus != 0)); then
+        echo "the peer ${peers[$i]} failed:"
+        tail -n 40 "$data/$(basename "${peers[$i]}").out"
+        status=$peerStatus
+    fi
+done
 ((status == 0)) || cat "$log"
 exit $status

@@ -19,6 +19,7 @@
 #include "platform/input/devices.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/renderer.h"
+#include "platform/render/world_text.h"
 #include "platform/scene/find.h"
 #include "platform/scene/scenes.h"
 #include "platform/storage/prefs.h"
@@ -351,6 +352,22 @@ Json Player::Execute(std::string_view line) {
         }
         return Error("no visible text contains \"" + words.rest + "\"");
     }
+    if (name == "await") {
+        // await SECONDS TEXT: runs frames until a visible text contains TEXT, as another player's game gets there.
+        const auto seconds = argumentCount >= 2 ? ParseFloat(argument(0)) : std::nullopt;
+        if (!seconds || *seconds < 0 || *seconds > kLongestWait) return Error("usage: await SECONDS TEXT");
+        std::string_view wanted = words.rest;
+        wanted.remove_prefix(std::min(wanted.find_first_of(" \t"), wanted.size()));
+        wanted.remove_prefix(std::min(wanted.find_first_not_of(" \t"), wanted.size()));
+        const int frames = std::max(1, static_cast<int>(std::lround(*seconds * options_.framesPerSecond)));
+        for (int frame = 0; frame <= frames && !app_->WantsToQuit(); ++frame) {
+            for (const VisibleText& text : VisibleTexts()) {
+                if (text.text.find(wanted) != std::string::npos) return Ok();
+            }
+            RunFrame();
+        }
+        return Error(fmt::format("no visible text contained \"{}\" within {} s", wanted, *seconds));
+    }
     if (name == "noerrors") {
         const LogHistory& log = Shared<LogHistory>();
         if (log.errorCount == 0) return Ok();
@@ -376,7 +393,11 @@ Json Player::Execute(std::string_view line) {
             if (!within) continue;
             inside = true;
             const Text* const label = object->Get<Text>();
-            if (text.text.find(wanted) != std::string::npos && label && ToHex(label->color) == *rgb) return Ok();
+            const WorldText* const standing = object->Get<WorldText>();
+            const std::optional<Color> color = label      ? std::optional(label->color)
+                                               : standing ? std::optional(standing->color)
+                                                          : std::nullopt;
+            if (text.text.find(wanted) != std::string::npos && color && ToHex(*color) == *rgb) return Ok();
         }
         if (!inside) return Error("nothing visible is inside \"" + argument(0) + "\"");
         return Error(fmt::format("no visible text in \"{}\" holds \"{}\" in {:06x}", argument(0), wanted, *rgb));

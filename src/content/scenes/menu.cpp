@@ -4,16 +4,21 @@
 #include "content/screens/race_screen.h"
 #include "content/screens/theme.h"
 #include "content/world/showroom.h"
+#include "game/lobby/lobby_manager.h"
+#include "game/lobby/player_numbering.h"
 #include "game/menu/main_menu_manager.h"
 #include "game/menu/showroom_camera.h"
 #include "game/options/quality_settings_applier.h"
 #include "platform/audio/audio_listener.h"
+#include "platform/net/network_view.h"
 #include "platform/render/camera.h"
 #include "platform/render/environment.h"
 #include "vehicle/core/scene_manager.h"
 
 namespace slipline::content {
 namespace {
+
+constexpr int kLobbyViewId = 900;  ///< Clear of the showroom cars' views, which are numbered from 1.
 
 /// The maps of the map choice, in the order of their cards.
 const std::vector<MapChoice>& Maps() {
@@ -70,7 +75,12 @@ void BuildMenu(Scene& scene) {
     // Lit lamps throw their beams across the floor; the soft box lights the car instead.
     manager.headlightsEnabled = false;
     manager.storePageUrl = "https://slipline.example/more-games";
-    BuildMenuScreens(scene.Add("Menu Canvas"), manager, Maps());
+    // The lobby's kick goes out on its view; the numbering lives on into the race.
+    Object& online = scene.Add("Lobby Manager");
+    online.Add<NetworkView>().sceneViewId = kLobbyViewId;
+    KZ_AurexLobbyManager& lobby = online.Add<KZ_AurexLobbyManager>();
+    scene.Add("Player Numbering").Add<KZ_PlayerNumbering>();
+    BuildMenuScreens(scene.Add("Menu Canvas"), manager, lobby, Maps());
     AddMessageLineAndMusic(scene);
 }
 

@@ -2,6 +2,7 @@
 
 #include "content/builders/texture_builders.h"
 #include "content/screens/garage_screen.h"
+#include "content/screens/lobby_screen.h"
 #include "content/screens/options_screen.h"
 #include "content/screens/store_screen.h"
 #include "content/screens/widgets.h"
@@ -103,7 +104,8 @@ Object& BuildWelcome(Object& root, KZ_MainMenuManager& manager) {
     return page;
 }
 
-Object& BuildMainMenu(Object& root, KZ_MainMenuManager& manager, Object& garage) {
+Object& BuildMainMenu(Object& root, KZ_MainMenuManager& manager, Object& garage,
+                      const std::function<void()>& openLobby) {
     Object& page = AddPage(root, "Main Menu");
 
     Object& brand = AddUi(page, "Brand");
@@ -119,13 +121,15 @@ Object& BuildMainMenu(Object& root, KZ_MainMenuManager& manager, Object& garage)
     manager.playerNameText = AddChip(page, "Driver", Icon::kPerson, {1, 1}, {-kEdge - 360 - kTheme.gap, -kEdge}, 420);
 
     Object& column =
-        AddFreeColumn(page, "Menu Buttons", {0, 0}, {kEdge, kEdge}, {kMenuWidth, 5 * kTheme.touch + 4 * 20}, 20);
+        AddFreeColumn(page, "Menu Buttons", {0, 0}, {kEdge, kEdge}, {kMenuWidth, 6 * kTheme.touch + 5 * 20}, 20);
     Button& play = AddButton(column, "Play", "Play", Icon::kPlay, ButtonStyle::Primary);
     play.onClick.Subscribe(play.Life(), [&manager] {
         // The way to an offline race stores the offline mode.
         manager.SelectMode(false);
         manager.OpenMenu(manager.sceneSelectMenu);
     });
+    Button& online = AddButton(column, "Online", "Online", Icon::kOnline);
+    online.onClick.Subscribe(online.Life(), openLobby);
     // The garage customizes the chosen car, which is the one the showroom shows here.
     Button& customize = AddButton(column, "Garage", "Garage", Icon::kGarage);
     customize.onClick.Subscribe(customize.Life(), [&manager, &page, &garage] { OpenGarage(manager, garage, page); });
@@ -368,13 +372,15 @@ Object& BuildLoading(Object& root, KZ_MainMenuManager& manager) {
 
 }  // namespace
 
-Object& BuildMenuScreens(Object& root, KZ_MainMenuManager& manager, const std::vector<MapChoice>& maps) {
+Object& BuildMenuScreens(Object& root, KZ_MainMenuManager& manager, KZ_AurexLobbyManager& lobby,
+                         const std::vector<MapChoice>& maps) {
     AddScreen(root);
     root.Add<KZ_MainMenuCanvas>();
     AddDragArea(root);
     Object& garage = BuildGarage(root, manager);
     manager.welcomeMenu = BuildWelcome(root, manager);
-    manager.mainMenu = BuildMainMenu(root, manager, garage);
+    const LobbyScreens online = BuildLobbyScreens(root, manager, lobby);
+    manager.mainMenu = BuildMainMenu(root, manager, garage, online.open);
     manager.carSelectMenu = BuildCarSelect(root, manager, garage);
     manager.sceneSelectMenu = BuildMapChoice(root, manager, maps);
     manager.optionsMenu = BuildOptions(root, manager);

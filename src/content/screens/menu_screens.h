@@ -5,6 +5,7 @@
 
 namespace slipline {
 
+class KZ_AurexLobbyManager;
 class KZ_MainMenuManager;
 class Object;
 
@@ -20,11 +21,12 @@ struct MapChoice {
 };
 
 /// The menu's canvas over the showroom: the welcome panel with the name entry, the main menu, the car browser with
-/// its prices, locks and performance bars, the map choice, the options and the loading screen, wired to `manager`.
-/// Widgets are named as playtest clicks them: NameField, ConfirmName, Play, Cars, Options, NextCar, PreviousCar,
-/// BuyCar, SelectCar, Garage (on the main menu, and beside an owned car), Store, MapCity, MapCircuit and Back on every
-/// panel.
-Object& BuildMenuScreens(Object& root, KZ_MainMenuManager& manager, const std::vector<MapChoice>& maps);
+/// its prices, locks and performance bars, the map choice, the options, the online lobby and the loading screen,
+/// wired to `manager` and `lobby`. Widgets are named as playtest clicks them: NameField, ConfirmName, Play, Online,
+/// Cars, Options, NextCar, PreviousCar, BuyCar, SelectCar, Garage (on the main menu, and beside an owned car), Store,
+/// MapCity, MapCircuit and Back on every panel.
+Object& BuildMenuScreens(Object& root, KZ_MainMenuManager& manager, KZ_AurexLobbyManager& lobby,
+                         const std::vector<MapChoice>& maps);
 
 }  // namespace content
 }  // namespace slipline

@@ -13,6 +13,7 @@
 #include "platform/audio/mixer.h"
 #include "platform/net/network_view.h"
 #include "platform/physics/collider.h"
+#include "platform/render/world_text.h"
 #include "platform/scene/scenes.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/canvas.h"
@@ -309,23 +310,16 @@ void AddMessageLineAndMusic(Scene& scene) {
 }
 
 void AddNicknameText(Object& car) {
-    constexpr float kHeight = 1.75f;  ///< m over the car's origin.
-    Object& holder = car.AddChild("KZ_NicknameText3D", {0, kHeight, 0});
-    // Under the race screen, which draws on top of it.
-    AddScreen(holder, 0);
-    Object& label = AddUi(holder, "Nickname");
-    label.Get<RectTransform>()->Place({0, 0}, {0, 0}, {640, 72}, {0.5f, 0.5f});
-    Text& text = label.Add<Text>();
-    text.text = "Nickname";
-    text.font = ThemeFont(Weight::Bold);
-    text.fontSize = 36;
-    text.color = kTheme.text;
-    text.horizontal = text.vertical = Text::Align::Center;
-    text.wrap = false;
-    text.overflow = Text::Overflow::Shrink;
-    KZ_NicknameText3D& nick = car.Add<KZ_NicknameText3D>();
-    nick.text = &text;
-    nick.unitsPerMetre = 72;  // The name half a metre high: it reads from a few car lengths away.
+    constexpr float kNameHeight = 1.75f;  ///< m over the car's origin: its bottom just over the roof.
+    constexpr float kNameSize = 0.55f;    ///< m from line to line: it reads from a few car lengths away.
+    Object& holder = car.AddChild("KZ_NicknameText3D", {0, kNameHeight, 0});
+    WorldText& name = holder.Add<WorldText>();
+    name.text = "Nickname";
+    name.font = ThemeFont(Weight::Bold);
+    name.size = kNameSize;
+    name.color = kTheme.text;
+    name.pivot = {0.5f, 0};
+    car.Add<KZ_NicknameText3D>().text = name;
 }
 
 RaceScreen AddRace(Scene& scene, const RaceSetup& setup) {

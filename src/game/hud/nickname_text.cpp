@@ -1,28 +1,22 @@
 #include "game/hud/nickname_text.h"
 
-#include "game/profile/api.h"
 #include "game/race/player_manager.h"
 #include "platform/render/camera.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/text.h"
+#include "platform/render/world_text.h"
+#include "platform/scene/routine.h"
 
 namespace slipline {
-namespace {
 
-constexpr Vec2 kOffScreen{0, -5000};  ///< Canvas units: where the text waits while its point is behind the camera.
-
-}  // namespace
-
-Object* KZ_NicknameText3D::Anchor() const {
-    if (!text) return nullptr;
-    Object* const holder = text->object.Parent();
-    return holder && holder->Get<Canvas>() ? holder : &text->object;
+void KZ_NicknameText3D::SetNick(const std::string& nick) {
+    if (text) text->text = nick;
 }
 
+void KZ_NicknameText3D::Clean() { SetNick({}); }
+
 void KZ_NicknameText3D::OnCreate() {
-    if (Object* const anchor = Anchor()) defLocation = anchor->LocalPosition();
-    if (text) text->color.a = alpha;
+    if (!text) return;
+    defLocation = text->object.LocalPosition();
+    text->color = text->color.WithAlpha(alpha);
 }
 
 void KZ_NicknameText3D::OnStart() { StartRoutine(ShowName()); }
@@ -31,51 +25,25 @@ Routine KZ_NicknameText3D::ShowName() {
     Clean();
     co_await Seconds(kNameDelay);
     playerManager = object.Get<KZ_PlayerManager>();
-    if (!playerManager) co_return;
-    // Another player's name comes with the first packet of their car's stream, which may come later than that.
-    Until named([this] { return !playerManager || !playerManager->nickName.empty(); });
-    co_await named;
-    if (!playerManager) co_return;
-    SetNick(playerManager->nickName);
-    if (playerManager->nickName == KZ_API::GetPlayerName()) {
-        // The player's own car, or a namesake's.
+    if (!playerManager || !text) co_return;
+    // Whose car it is decides, not the name: two players may share one, and each should see the other's.
+    if (!playerManager->IsRemoteCopy()) {
         Clean();
-        if (Object* const anchor = Anchor()) anchor->SetActive(false);
+        text->object.SetActive(false);
+        co_return;
     }
-}
-
-void KZ_NicknameText3D::SetNick(const std::string& nick) {
-    if (text) text->text = nick;
-}
-
-void KZ_NicknameText3D::Clean() {
-    if (text) text->text.clear();
+    named_ = true;
+    SetNick(playerManager->nickName);
 }
 
 void KZ_NicknameText3D::OnLateFrame() {
-    Object* const anchor = Anchor();
-    if (!anchor || !anchor->IsActive()) return;
-    // Over the car's origin whichever way the car leans, facing the way the camera looks.
+    if (!text || !text->object.IsActive()) return;
+    // The name arrives with the car's stream, and may come after the delay or change.
+    if (named_ && playerManager && text->text != playerManager->nickName) SetNick(playerManager->nickName);
+    Object& holder = text->object;
+    holder.SetPosition(object.Position() + kUp * defLocation.y);
     const Camera* const camera = Camera::Main();
-    anchor->SetPosition(object.Position() + kUp * defLocation.y);
-    anchor->SetRotation(camera ? camera->object.Rotation() : kIdentity);
-
-    RectTransform* const rect = text->object.Get<RectTransform>();
-    const Canvas* const canvas = anchor->Get<Canvas>();
-    if (!rect || !canvas || !camera) return;
-    const Vec3 point = anchor->Position();
-    const Vec3 screen = camera->WorldToScreen(point);
-    if (screen.z <= camera->nearClip) {
-        rect->anchoredPosition = kOffScreen;
-        return;
-    }
-    // A metre upright at the text's point, in pixels, and from there in the canvas's units.
-    const Vec3 above = camera->WorldToScreen(point + camera->object.Up());
-    const float pixelsPerMetre = Distance(Vec2(screen), Vec2(above));
-    const float scale = pixelsPerMetre / (unitsPerMetre * canvas->ScaleFactor());
-    rect->anchorMin = rect->anchorMax = {0, 0};
-    rect->anchoredPosition = canvas->ToCanvas(Vec2(screen));
-    rect->scale = Vec2(scale);
+    holder.SetRotation(camera ? LookRotation(camera->object.Forward()) : kIdentity);
 }
 
 }  // namespace slipline

@@ -8,31 +8,21 @@
 namespace slipline {
 
 class KZ_PlayerManager;
-class Text;
+class WorldText;
 
-/// The name of a car's player, floating over the car for everyone else in the room; on the player's own car, and on a
-/// namesake's, it stays hidden. It sits on each player car's root.
-///
-/// The text's object holds a canvas of its own, and the text on it is drawn as a world text facing the way the camera
-/// looks would be: each frame it goes where the point over the car projects to, sized for that distance.
+/// The name that floats over another player's car: upright above the car whatever the car does, turned to the camera,
+/// and kept off the player's own car, where it would only be in the way.
 class KZ_NicknameText3D : public Component {
 public:
-    static constexpr float kNameDelay = 0.5f;  ///< s after the start before the car's name is looked at.
+    static constexpr float kNameDelay = 0.5f;  ///< s after the car starts, by when its owner's name has come.
 
-    // Settings
-    Ref<Text> text;             ///< On a canvas below the car: the object of the canvas is the text's point.
-    float alpha = 0.75f;        ///< Of the text's colour.
-    float unitsPerMetre = 100;  ///< The text's canvas units per metre at the text's point.
-
-    // State
+    Ref<WorldText> text;  ///< On a child of the car.
+    float alpha = 0.75f;
     Ref<KZ_PlayerManager> playerManager;
-    Vec3 defLocation{0, 0, 0};  ///< m: where the text's point was authored, below the car.
+    Vec3 defLocation{0, 0, 0};  ///< The text's authored local position; its height is kept above the car's origin.
 
     void SetNick(const std::string& nick);
     void Clean();
-
-    /// The object that stands for the text in the world: the canvas that the text is drawn on.
-    Object* Anchor() const;
 
 protected:
     void OnCreate() override;
@@ -41,6 +31,8 @@ protected:
 
 private:
     Routine ShowName();
+
+    bool named_ = false;  ///< Past the delay, and the car is someone else's.
 };
 
 }  // namespace slipline

@@ -21,6 +21,7 @@
 #include "platform/render/render_queue.h"
 #include "platform/render/shaders.h"
 #include "platform/render/terrain.h"
+#include "platform/render/world_text_renderer.h"
 #include "platform/scene/find.h"
 
 namespace slipline {
@@ -173,6 +174,7 @@ public:
         textures_.clear();
         surfaces_.clear();
         particles_.Forget();
+        texts_.Forget();
         released_ = true;
     }
     void Frame(IVec2 pixels, const DrawList2D* overlay, Renderer& settings, FrameStats& stats);
@@ -228,6 +230,7 @@ private:
     Target scene_, bloomHalf_, bloomA_, bloomB_;
     std::vector<float> blobVertices_;
     ParticleRenderer particles_;
+    WorldTextRenderer texts_;
 
     FrameStats* stats_ = nullptr;
     std::uint32_t passStamp_ = 0;
@@ -319,6 +322,7 @@ void Renderer::Device::Release() {
     glDeleteTextures(1, &shadowMap_);
     glDeleteFramebuffers(1, &shadowFramebuffer_);
     particles_.Release();
+    texts_.Release();
     Forget();
 }
 
@@ -656,6 +660,9 @@ void Renderer::Device::DrawCamera(const Camera& camera, IVec2 pixels, GLint targ
                                              camera.fieldOfView, pass.fog, reach});
     stats_->drawCalls += particles.x;
     stats_->triangles += particles.y;
+    const IVec2 texts = texts_.Draw({pass.viewProjection, pass.eye, pass.fog, reach});
+    stats_->drawCalls += texts.x;
+    stats_->triangles += texts.y;
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 

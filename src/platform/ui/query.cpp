@@ -1,6 +1,9 @@
 #include "platform/ui/query.h"
 
 #include "platform/core/setup.h"
+#include "platform/render/camera.h"
+#include "platform/render/world_text.h"
+#include "platform/scene/find.h"
 #include "platform/scene/object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -79,6 +82,18 @@ std::vector<VisibleText> VisibleTexts() {
                 texts.push_back({*node.object, text.text, node.canvas->ToScreen(VisiblePart(node).Center())});
         });
     });
+    // Then the texts that stand in the world, where the main camera sees their origin.
+    const Camera* const camera = Camera::Main();
+    if (!camera) return texts;
+    const Vec2 screen(glm::max(Host().screenSize, IVec2(1)));
+    for (const Ref<Component>& component : detail::ComponentsOfType<WorldText>()) {
+        const auto* const text = static_cast<const WorldText*>(component.Get());
+        if (!text || !text->IsActiveAndEnabled() || text->text.empty() || text->color.a <= kVisibleAlpha) continue;
+        const Vec3 at = camera->WorldToScreen(text->object.Position());
+        const bool inView = at.z > camera->nearClip && at.z < camera->farClip && at.x >= 0 && at.y >= 0 &&
+                            at.x <= screen.x && at.y <= screen.y;
+        if (inView) texts.push_back({text->object, text->text, {at.x, at.y}});
+    }
     return texts;
 }
 
