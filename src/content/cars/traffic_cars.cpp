@@ -339,6 +339,10 @@ constexpr float kMaxAngularVelocity = 5;  ///< rad/s.
 /// m that a car's origin stands above the ground at rest: where the traffic package lifts a car that it puts on a
 /// waypoint, and where the side rays that steer it round an obstacle run, through the other cars' bodies.
 constexpr float kRootHeight = 0.5f;
+/// m beyond which a traffic car's body, and its wheels, are left undrawn: far past them a car is a few pixels, and
+/// every one of its materials is a draw of its own.
+constexpr float kBodyDrawDistance = 160;
+constexpr float kWheelDrawDistance = 60;
 constexpr float kSideRayStart = 5;  ///< m behind the nose.
 constexpr float kShortestRay = 2;   ///< m ahead of the nose that a car looks when it barely moves.
 
@@ -541,6 +545,7 @@ void BuildTrafficCar(Object& root, const TrafficCarKind& kind) {
     const Vec3 ground{0, -kRootHeight, 0};
     Object& drawn = root.AddChild("Body", ground);
     MeshRenderer& renderer = drawn.Add<MeshRenderer>(shell.mesh, shell.materials);
+    renderer.cullDistance = kBodyDrawDistance;
     const Vec3 size = shell.mesh->LocalBounds().Size();
     drawn.Add<BlobShadow>().size = {size.x * 1.05f, size.z * 1.04f};
     if (handling.randomPaint) car.paints.push_back({.meshRenderer = renderer, .materialIndex = kPaint});
@@ -577,7 +582,7 @@ void BuildTrafficCar(Object& root, const TrafficCarKind& kind) {
         Object& holder = wheelModels.AddChild(wheel.name, wheel.center);
         Object& spinning = holder.AddChild("Model");
         spinning.SetLocalScale({wheel.left ? 1.f : -1.f, 1, 1});
-        spinning.Add<MeshRenderer>(model.wheel, model.wheelMaterials);
+        spinning.Add<MeshRenderer>(model.wheel, model.wheelMaterials).cullDistance = kWheelDrawDistance;
 
         WheelCollider& collider =
             colliders.AddChild(wheel.name + "Collider", wheel.center + kUp * kTravel * (1 - kRestOnTravel))
