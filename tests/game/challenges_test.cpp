@@ -112,6 +112,13 @@ TEST_F(Challenges, ASpeedAbove90OpensTheSpeedPanelAndExactly90DoesNot) {
     EXPECT_EQ(Find<LeaderboardManager>()->topspeedSliderTxt->text, "91");
 }
 
+TEST_F(Challenges, APersonalBestPastSixteenMillionFallsToOneMorePoint) {
+    constexpr int kLongCombo = 1 << 24;  // the first whole number past which a float skips some
+    Prefs::SetInt(TolvarManager::kBestDriftPoint, kLongCombo);
+    Feed(1, 0, kLongCombo + 1);
+    EXPECT_EQ(Prefs::GetInt(TolvarManager::kBestDriftPoint), kLongCombo + 1);
+}
+
 TEST_F(Challenges, AChallengeOpenForFortyFiveHundredthsPaysItsCounterOverItsDivisor) {
     struct Case {
         const char* name;
@@ -344,6 +351,13 @@ TEST_F(Boards, AJumpGoesUpInWholeSecondsAndShowsInGreenAtTheNextBatch) {
     EXPECT_EQ(first.color, (Color{0, 1, 0, 1}));
     EXPECT_EQ(boards->_JUMPTIMEentryTextObjects[1]->text, "");
     EXPECT_EQ(boards->WorstJumpTime, 1);
+}
+
+TEST_F(Boards, AnAcceptedScoreIsSavedAsTheWholeNumberThatWentUp) {
+    constexpr int kLongCombo = (1 << 24) + 1;  // a float would keep it as one less
+    boards->UploadDriftPoint(kLongCombo);
+    ASSERT_TRUE(Await([&] { return Prefs::Has(LeaderboardManager::kLastUpdatedBestDriftPoint); }));
+    EXPECT_EQ(Prefs::GetInt(LeaderboardManager::kLastUpdatedBestDriftPoint), kLongCombo);
 }
 
 }  // namespace

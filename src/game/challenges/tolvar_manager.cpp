@@ -62,22 +62,23 @@ constexpr std::array<ChallengeFields, 4> kChallenges{{
      &L::destroypointSlider, &L::destroypointSliderTxt},
 }};
 
-std::string Shown(const ChallengeFields& fields, float value) {
+std::string Shown(const ChallengeFields& fields, double value) {
     return fields.tenths ? fmt::format("{:.1f}", value) : std::to_string(static_cast<int>(value));
 }
 
-void Show(Slider* slider, Text* text, const ChallengeFields& fields, float value) {
-    if (slider) slider->SetValueWithoutNotify(value);
+void Show(Slider* slider, Text* text, const ChallengeFields& fields, double value) {
+    if (slider) slider->SetValueWithoutNotify(static_cast<float>(value));
     if (text) text->text = Shown(fields, value);
 }
 
-float SavedBest(const ChallengeFields& fields) {
-    return fields.tenths ? Prefs::GetFloat(fields.bestKey) : static_cast<float>(Prefs::GetInt(fields.bestKey));
+/// In double, which holds every int exactly: through a float, a best past sixteen million could not be beaten by one.
+double SavedBest(const ChallengeFields& fields) {
+    return fields.tenths ? Prefs::GetFloat(fields.bestKey) : Prefs::GetInt(fields.bestKey);
 }
 
-void SaveBest(const ChallengeFields& fields, float value) {
+void SaveBest(const ChallengeFields& fields, double value) {
     if (fields.tenths) {
-        Prefs::SetFloat(fields.bestKey, value);
+        Prefs::SetFloat(fields.bestKey, static_cast<float>(value));
     } else {
         Prefs::SetInt(fields.bestKey, static_cast<int>(value));
     }
@@ -125,16 +126,16 @@ void RaiseBest(TolvarManager& screen, int index, Value value, Value& runBest) {
     if (!(value > runBest)) return;
     runBest = value;
     const ChallengeFields& fields = kChallenges[static_cast<std::size_t>(index)];
-    if (!(static_cast<float>(value) > SavedBest(fields))) return;
-    SaveBest(fields, static_cast<float>(value));
+    if (!(static_cast<double>(value) > SavedBest(fields))) return;
+    SaveBest(fields, static_cast<double>(value));
     if (*fields.recordLog) Log::Info("{}", fields.recordLog);
     Slider* const best = (screen.*fields.bestSlider).Get();
-    Show(best, screen.*fields.bestText, fields, static_cast<float>(value));
+    Show(best, screen.*fields.bestText, fields, static_cast<double>(value));
     LeaderboardManager* const boards = screen.leaderboardManager.Get();
     if (!boards || !best) return;
     Slider* const leader = (boards->*fields.boardSlider).Get();
     if (leader && best->Value() >= leader->Value()) {
-        Show(leader, boards->*fields.boardText, fields, static_cast<float>(value));
+        Show(leader, boards->*fields.boardText, fields, static_cast<double>(value));
     }
 }
 
@@ -142,7 +143,7 @@ void RaiseBest(TolvarManager& screen, int index, Value value, Value& runBest) {
 
 void TolvarManager::FollowValue(int index, int value, int toOpen, int& runBest) {
     const ChallengeFields& fields = kChallenges[static_cast<std::size_t>(index)];
-    Show(this->*fields.currentSlider, this->*fields.currentText, fields, static_cast<float>(value));
+    Show(this->*fields.currentSlider, this->*fields.currentText, fields, value);
     if (value > toOpen) {
         ShowPanel(index);
         RaiseBest(*this, index, value, runBest);
@@ -180,7 +181,7 @@ void TolvarManager::yikimOldu() {
     ++currentDestroyPoint;
     ShowPanel(kDestroyPanel);
     const ChallengeFields& fields = kChallenges[kDestroyPanel];
-    Show(this->*fields.currentSlider, this->*fields.currentText, fields, static_cast<float>(currentDestroyPoint));
+    Show(this->*fields.currentSlider, this->*fields.currentText, fields, currentDestroyPoint);
     RaiseBest(*this, kDestroyPanel, currentDestroyPoint, anlikEniyibestDestroy);
     CancelTimer("YikimSifirla");
     StartTimer("YikimSifirla", kStreakSeconds, &TolvarManager::YikimSifirla);

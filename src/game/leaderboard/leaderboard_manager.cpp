@@ -100,26 +100,28 @@ void LeaderboardManager::ShowEntries(Board board, const LeaderboardReply& reply)
     this->*fields.worst = shown < kShownEntries ? kOpenBoardWorst : lowest;
 }
 
-void LeaderboardManager::UploadTopSpeed(int score) { Upload(Board::TopSpeed, score, float(score)); }
-void LeaderboardManager::UploadDriftPoint(int score) { Upload(Board::DriftPoint, score, float(score)); }
-void LeaderboardManager::UploadDestroyPoint(int score) { Upload(Board::DestroyPoint, score, float(score)); }
+void LeaderboardManager::UploadTopSpeed(int score) { Upload(Board::TopSpeed, score, 0); }
+void LeaderboardManager::UploadDriftPoint(int score) { Upload(Board::DriftPoint, score, 0); }
+void LeaderboardManager::UploadDestroyPoint(int score) { Upload(Board::DestroyPoint, score, 0); }
 
 void LeaderboardManager::UploadJumpTime(float seconds) {
     Upload(Board::JumpTime, static_cast<std::int64_t>(std::ceil(seconds)), seconds);
 }
 
-void LeaderboardManager::Upload(Board board, std::int64_t score, float saved) {
+void LeaderboardManager::Upload(Board board, std::int64_t score, float seconds) {
     const BoardFields& fields = FieldsOf(board);
     Leaderboards().Upload(Life(), boardKeys[static_cast<std::size_t>(board)], Prefs::GetString(KZ_API::kPlayerName),
-                          score, [this, &fields, saved](const LeaderboardReply& reply) {
+                          score, [this, &fields, score, seconds](const LeaderboardReply& reply) {
                               if (!reply.ok) {
                                   Log::Info("Leaderboard upload failed: {}", reply.error);
                                   return;
                               }
+                              // A whole-number score is kept as the int it went up as: through a float, points
+                              // past sixteen million would lose their last digits.
                               if (fields.savedAsFloat) {
-                                  Prefs::SetFloat(fields.lastUpdatedKey, saved);
+                                  Prefs::SetFloat(fields.lastUpdatedKey, seconds);
                               } else {
-                                  Prefs::SetInt(fields.lastUpdatedKey, static_cast<int>(saved));
+                                  Prefs::SetInt(fields.lastUpdatedKey, Clipped(score));
                               }
                               LoadEntries();
                           });

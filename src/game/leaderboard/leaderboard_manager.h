@@ -65,7 +65,8 @@ protected:
     void OnStart() override;
 
 private:
-    void Upload(Board board, std::int64_t score, float saved);
+    /// `seconds` is what the jump board keeps as accepted; the other boards keep the score itself.
+    void Upload(Board board, std::int64_t score, float seconds);
 };
 
 }  // namespace slipline
