@@ -53,6 +53,7 @@ struct Joint::Native {
     btRigidBody* own = nullptr;
     btRigidBody* connected = nullptr;  ///< The real one, whose collisions with `own` are ignored during the step.
     bool inWorld = false;
+    bool silenced = false;  ///< Contacts were switched off on `own` for the step, riding.
 };
 
 Joint::Joint() : native_(std::make_unique<Native>()) {}
@@ -141,9 +142,17 @@ void Joint::BeforeSolve(PhysicsWorld& world) {
     native.connected = connected;
     native.inWorld = true;
 
-    // A locked one-way joint on a body that sits below the connected one: it rides along, with no constraint.
+    // A locked one-way joint on a body that sits below the connected one: it rides along, with no constraint. A body
+    // that rides has no say in contacts: placed anew each step and of infinite mass as it is, it would shove whatever
+    // it touched and shield the connected body from the very impact that body is to report. The connected body's own
+    // shapes meet the hit instead.
     Ride(*body, oneWay && AllLocked() && other && body->object.IsWithin(other->object));
-    if (riding_ || AllFree()) return;
+    if (riding_) {
+        own->setCollisionFlags(own->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        native.silenced = true;
+        return;
+    }
+    if (AllFree()) return;
 
     const Pose connectedWorld = other ? Compose(PoseOf(other->object), connectedFrame_) : connectedFrame_;
     btRigidBody* partner = &FixedBody();
@@ -193,6 +202,10 @@ void Joint::AfterSolve(PhysicsWorld& world) {
     auto& dynamics = *static_cast<btDiscreteDynamicsWorld*>(world.NativeWorld());
     if (native.constraint) dynamics.removeConstraint(native.constraint.get());
     if (native.standIn && native.standIn->isInWorld()) dynamics.removeRigidBody(native.standIn.get());
+    if (native.silenced) {
+        native.own->setCollisionFlags(native.own->getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        native.silenced = false;
+    }
     if (native.connected) {
         native.own->setIgnoreCollisionCheck(native.connected, false);
         native.connected->setIgnoreCollisionCheck(native.own, false);

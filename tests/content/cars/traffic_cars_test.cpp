@@ -1,6 +1,7 @@
 #include "content/cars/traffic_cars.h"
 
 #include "../test_drive.h"
+#include "content/cars/damage_setup.h"
 #include "content/content.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/light.h"
@@ -124,6 +125,9 @@ TEST_F(TrafficOnTheFlat, HittingOneCrashesItAndItBlinksAndIsRecycled) {
     drive.body->SetVelocity(kForward * (60 / kMpsToKmh));
     drive.Run(3, [&] { return car.crashed; });
     ASSERT_TRUE(car.crashed);
+    // The hit lands on the player's own body, not on a panel that would swallow it: the nose is dented.
+    drive.Run(0.5f);
+    EXPECT_GT(LargestDent(*drive.car->Damage()), 0.03f) << "m, the player's car is dented";
     bool bothLit = false;
     const bool recycled = drive.Run(10, [&] {
         const slipline::Light* left = nullptr;
