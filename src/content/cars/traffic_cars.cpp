@@ -251,40 +251,33 @@ struct KindHandling {
     Handling handling;
 };
 
-// The saloon and the taxi share a buzzy small four; the van's is a low diesel clatter, the bus's a deep slow six.
+/// The saloon's and the taxi's: a buzzy small four.
+const Handling kSmallCarHandling{.comHeight = 0.40f,
+                                 .engineTorque = 200,
+                                 .maximumSpeed = 70,
+                                 .steerAngle = 40,
+                                 .raysAt = 0.6f,
+                                 .randomPaint = true,
+                                 .voice = {.cylinders = 4,
+                                           .bodyHz = 130,
+                                           .throatHz = 900,
+                                           .throatShare = 0.4f,
+                                           .drive = 1.5f,
+                                           .mufflerHz = 2800,
+                                           .overrunHz = 950,
+                                           .intake = 0.08f,
+                                           .burble = 0.2f}};
+
+/// The same handling in a livery of its own.
+Handling InLivery(Handling handling) {
+    handling.randomPaint = false;
+    return handling;
+}
+
+// The van's engine is a low diesel clatter, the bus's a deep slow six.
 const KindHandling kHandlings[] = {
-    {&kSaloon,
-     {.comHeight = 0.40f,
-      .engineTorque = 200,
-      .maximumSpeed = 70,
-      .steerAngle = 40,
-      .raysAt = 0.6f,
-      .randomPaint = true,
-      .voice = {.cylinders = 4,
-                .bodyHz = 130,
-                .throatHz = 900,
-                .throatShare = 0.4f,
-                .drive = 1.5f,
-                .mufflerHz = 2800,
-                .overrunHz = 950,
-                .intake = 0.08f,
-                .burble = 0.2f}}},
-    {&kTaxi,
-     {.comHeight = 0.40f,
-      .engineTorque = 200,
-      .maximumSpeed = 70,
-      .steerAngle = 40,
-      .raysAt = 0.6f,
-      .randomPaint = false,
-      .voice = {.cylinders = 4,
-                .bodyHz = 130,
-                .throatHz = 900,
-                .throatShare = 0.4f,
-                .drive = 1.5f,
-                .mufflerHz = 2800,
-                .overrunHz = 950,
-                .intake = 0.08f,
-                .burble = 0.2f}}},
+    {&kSaloon, kSmallCarHandling},
+    {&kTaxi, InLivery(kSmallCarHandling)},
     {&kVan,
      {.comHeight = 0.55f,
       .engineTorque = 300,
