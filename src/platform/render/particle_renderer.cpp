@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "platform/render/lens_flare.h"
+#include "platform/render/shader_program.h"
 #include "platform/scene/find.h"
 
 namespace slipline {
@@ -60,22 +61,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum stage, const char* source, std::string& error) {
-    const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 }  // namespace
 
 struct ParticleRenderer::Device {
@@ -86,20 +71,12 @@ struct ParticleRenderer::Device {
     bool Init() {
         if (program || failed) return program != 0;
         std::string error;
-        const GLuint vs = Compile(GL_VERTEX_SHADER, kParticleVertex, error);
-        const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, kParticleFragment, error) : 0;
-        if (!fs) {
-            if (vs) glDeleteShader(vs);
+        program = LinkShaderProgram(kParticleVertex, kParticleFragment, error);
+        if (!program) {
             Log::Error("The particle shader failed to compile: {}", error);
             failed = true;
             return false;
         }
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
         viewProjection = glGetUniformLocation(program, "uViewProjection");
         cameraPosition = glGetUniformLocation(program, "uCameraPosition");
         fog = glGetUniformLocation(program, "uFog");

@@ -19,6 +19,7 @@
 #include "platform/render/particle_renderer.h"
 #include "platform/render/quality.h"
 #include "platform/render/render_queue.h"
+#include "platform/render/shader_program.h"
 #include "platform/render/shaders.h"
 #include "platform/render/terrain.h"
 #include "platform/render/world_text_renderer.h"
@@ -42,48 +43,10 @@ std::uint32_t PackColor(Color color) {
     return byte(color.r) | byte(color.g) << 8 | byte(color.b) << 16 | byte(color.a) << 24;
 }
 
-GLuint CompileStage(GLenum stage, const std::string& source, std::string& error) {
-    const GLuint shader = glCreateShader(stage);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 /// A linked program, or 0 with the compiler's complaint in `error`.
 GLuint Link(const char* vertex, const char* fragment, const std::string& defines, std::string& error) {
     const std::string header = "#version 300 es\n" + defines;
-    const GLuint vs = CompileStage(GL_VERTEX_SHADER, header + vertex, error);
-    const GLuint fs = vs ? CompileStage(GL_FRAGMENT_SHADER, header + fragment, error) : 0;
-    if (!fs) {
-        if (vs) glDeleteShader(vs);
-        return 0;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        error = log;
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
+    return LinkShaderProgram(header + vertex, header + fragment, error);
 }
 
 /// The uniforms of a program, looked up once.

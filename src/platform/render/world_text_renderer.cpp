@@ -7,6 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/log.h"
+#include "platform/render/shader_program.h"
 #include "platform/scene/find.h"
 
 namespace slipline {
@@ -43,22 +44,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum stage, const char* source, std::string& error) {
-    const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 }  // namespace
 
 struct WorldTextRenderer::Device {
@@ -76,20 +61,12 @@ struct WorldTextRenderer::Device {
     bool Init() {
         if (program || failed) return program != 0;
         std::string error;
-        const GLuint vs = Compile(GL_VERTEX_SHADER, kTextVertex, error);
-        const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, kTextFragment, error) : 0;
-        if (!fs) {
-            if (vs) glDeleteShader(vs);
+        program = LinkShaderProgram(kTextVertex, kTextFragment, error);
+        if (!program) {
             Log::Error("The world text shader failed to compile: {}", error);
             failed = true;
             return false;
         }
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
         viewProjection = glGetUniformLocation(program, "uViewProjection");
         cameraPosition = glGetUniformLocation(program, "uCameraPosition");
         fog = glGetUniformLocation(program, "uFog");
